@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Set-up, build and run of the game program.
+#   ./build.sh test    the whole test suite, normal and sanitizer builds
+#   ./build.sh play    the bundled sample game
+#   ./build.sh bench   the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libvorbis-dev libfluidsynth-dev timgm6mb-soundfont libboost-dev
+  libgtest-dev libbenchmark-dev python3 python3-mido
+)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+JOBS=$(nproc)
+
+configure() { # dir, cmake options...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+run_tests() { # dir
+  local dir=$1
+  # Sanitizer reports fail the run; leaks of threads ended at exit are not reports.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --timeout 120
+}
+
+cmd=${1:-}
+case "$cmd" in
+  test)
+    install_missing
+    configure build
+    configure build-asan -DQUORVEL_SANITIZE=ON
+    cmake --build build -j "$JOBS"
+    cmake --build build-asan -j "$JOBS"
+    status=0
+    echo "== sanitizer build"
+    run_tests build-asan || status=1
+    echo "== normal build"
+    run_tests build || status=1
+    exit $status
+    ;;
+  play)
+    install_missing
+    configure build
+    cmake --build build -j "$JOBS"
+    if [[ ! -x build/quorvel ]]; then
+      echo "The game program does not exist yet: nothing to play."
+      exit 0
+    fi
+    exec build/play.sh
+    ;;
+  bench)
+    install_missing
+    configure build-bench -DQUORVEL_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-bench -j "$JOBS"
+    for b in build-bench/tests/bench/bench_*; do
+      [[ -x $b ]] && "$b"
+    done
+    ;;
+  *)
+    echo "usage: $0 test|play|bench" >&2
+    exit 2
+    ;;
+esac

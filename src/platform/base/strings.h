@@ -1,0 +1,20 @@
+// String formatting without any fixed-size limit, and the CP932-aware byte
+// walks that texts and paths need.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#include "platform/base/log.h"
+
+// printf-style formatting into a string; the text may be of any length.
+void StrFormat(std::string& out, const char* format, ...) QV_PRINTF(2, 3);
+std::string StrFormatText(const char* format, ...) QV_PRINTF(1, 2);
+std::string StrFormatV(const char* format, std::va_list args);
+// A null pointer assigns the empty string.
+void StrAssign(std::string& out, const char* text);
+
+// Index of the last occurrence of the single-byte character c that is not the
+// trail byte of a double-byte character; npos when there is none.
+std::size_t FindLastChar(std::string_view text, char c);
