@@ -215,6 +215,16 @@ bool RemoveFile(std::string_view windowsPath) {
     return !windowsPath.empty() && ::unlink(ResolvePath(windowsPath).c_str()) == 0;
 }
 
+bool RemoveTree(std::string_view windowsPath) {
+    if (windowsPath.empty()) return false;
+    std::string path = ResolvePath(windowsPath);
+    // "data/" would name the folder a link points to, not the link.
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    return !ec && !EntryExists(path);
+}
+
 bool RenameFile(std::string_view from, std::string_view to) {
     if (from.empty() || to.empty()) return false;
     return std::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;

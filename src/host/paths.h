@@ -37,6 +37,9 @@ bool IsRegularFile(std::string_view windowsPath);
 // Makes one folder; true when it exists afterwards.
 bool CreateDirectory(std::string_view windowsPath);
 bool RemoveFile(std::string_view windowsPath);
+// Removes a file or a whole folder tree; a symbolic link is removed itself,
+// never what it points to. True when nothing is left of it.
+bool RemoveTree(std::string_view windowsPath);
 // Replaces to with from in one step (both in one folder for this to be atomic).
 bool RenameFile(std::string_view from, std::string_view to);
 // Copies a folder tree; false on the first failure (what was copied stays).
