@@ -60,11 +60,14 @@ case "$cmd" in
     install_missing
     configure build
     cmake --build build -j "$JOBS"
-    if [[ ! -x build/quorvel ]]; then
-      echo "The game program does not exist yet: nothing to play."
-      exit 0
+    # The game runs in its own folder, which holds data\, bmp\ and the rest.
+    mkdir -p build/game
+    cd build/game
+    if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+      echo "No display: the game runs headless for 600 frames."
+      export QUORVEL_HEADLESS=1 QUORVEL_FRAMES=${QUORVEL_FRAMES:-600}
     fi
-    exec build/play.sh
+    exec ../quorvel "$@"
     ;;
   bench)
     install_missing
@@ -73,6 +76,13 @@ case "$cmd" in
     for b in build-bench/tests/bench/bench_*; do
       [[ -x $b ]] && "$b"
     done
+    # The frame machinery of the whole program: pacing, poll, run and present.
+    mkdir -p build-bench/game
+    frames=10000
+    start=$(date +%s%N)
+    (cd build-bench/game && QUORVEL_HEADLESS=1 QUORVEL_CLOCK=virtual QUORVEL_FRAMES=$frames ../quorvel)
+    end=$(date +%s%N)
+    echo "headless binary, empty scene: $(( (end - start) / frames )) ns a frame over $frames frames"
     ;;
   *)
     echo "usage: $0 test|play|bench" >&2

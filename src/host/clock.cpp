@@ -1,7 +1,6 @@
 #include "host/clock.h"
 
 #include <atomic>
-#include <thread>
 
 #include <time.h>
 
@@ -59,17 +58,23 @@ bool WaitUntil(std::uint32_t due) {
         case ClockKind::Manual: return PassSuspendGate();
         case ClockKind::Real: break;
     }
-    // Sleep through all but the last millisecond, then spin on the clock, so a
-    // frame starts within the clock's resolution without a busy core.
+    // Sleep on the queue (so a quit ends the wait) until the last two
+    // milliseconds, then to the very start of the due millisecond: the frame
+    // starts within the clock's resolution and no core is kept busy.
     for (;;) {
         const std::int32_t left = Until(RealNow(), due);
         if (left <= 0) return PassSuspendGate();
-        if (left > 1) {
-            if (!Sleep(static_cast<std::uint32_t>(left - 1))) return false;
-        } else {
-            if (QuitRequested()) return false;
-            std::this_thread::yield();
+        if (left > 2) {
+            if (!Sleep(static_cast<std::uint32_t>(left - 2))) return false;
+            continue;
         }
+        if (QuitRequested()) return false;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::uint64_t nowMs = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+        const std::uint64_t targetMs = nowMs + static_cast<std::uint64_t>(left);
+        const timespec target{static_cast<time_t>(targetMs / 1000u), static_cast<long>((targetMs % 1000u) * 1000000u)};
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "host/clock.h"
+#include "host/window/frame_seams.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ bool FramePace(std::uint32_t fps) {
     if (g_bPaceGranted.load() && now - g_dwLastGrant.load() < 1000 / fps) return false;
     g_dwLastGrant.store(now);
     g_bPaceGranted.store(true);
+    host::OnFrameGranted();
     return true;
 }
 

@@ -1,0 +1,32 @@
+// The application shell's global objects, made before the program entry runs.
+#include "app/app_globals.h"
+
+#include "app/game_main.h"
+#include "app/input.h"
+#include "app/main_window.h"
+
+void* g_hInstance = nullptr;
+std::atomic<HWND> g_hWnd{nullptr};
+std::atomic<std::int32_t> g_bEditorLink{0};
+std::atomic<std::int32_t> g_bActive{0};
+std::atomic<std::uint8_t> g_bPaintEnable{0};
+host::Rect g_rcScreenClient;
+
+std::atomic<std::int32_t> g_bDialogDone{0};
+std::atomic<std::int32_t> g_bDialogChosen{0};
+std::atomic<std::int32_t> g_bNameEntryDone{0};
+std::string g_strStageFileName;
+
+std::atomic<std::int32_t> g_bFrameLimit{0};
+std::atomic<std::int32_t> g_bBltPresent{0};
+std::int32_t g_nShowFps = 0;
+std::int32_t g_nVSync = 0;
+std::int32_t g_bWindowed = 1;
+
+cWindowGroup g_WindowGroup;
+cMainWindow g_MainWindow;
+cThread thGame, thPause, thRanking, thStageLoad;
+cMenuCursor g_MenuCursor;
+cVector<cInput> g_Input(1);
+cGameMain g_GameMain;
+std::atomic<cPlayScene*> g_pPlayScene{nullptr};

@@ -1,0 +1,131 @@
+#include "app/game_main.h"
+
+#include <numeric>
+#include <vector>
+
+#include "app/app_globals.h"
+#include "app/input.h"
+#include "app/pending.h"
+#include "host/messages.h"
+#include "host/window/frame_seams.h"
+#include "host/window/window.h"
+#include "platform/base/log.h"
+#include "platform/base/strings.h"
+#include "platform/base/main_window.h"
+#include "platform/base/timer.h"
+
+std::int32_t g_nFps = 0;
+std::uint32_t g_nFrameTime = 0;
+FrameTimeRing g_FrameTimeRing;
+
+namespace {
+std::vector<std::uint32_t> g_BackBuffer(host::kScreenWidth * host::kScreenHeight);
+}
+
+std::uint32_t* BackBufferPixels() { return g_BackBuffer.data(); }
+
+cScene* CreateScene(std::int32_t mode) { return new cEmptyScene(mode); }
+
+unsigned GameLoop(void*) {
+    for (;;) {
+        MSG msg;
+        if (host::PeekMessage(&msg, nullptr, 0, 0, host::PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ErrLogF("GameLoop WM_QUIT!");
+                return 1;
+            }
+            continue;
+        }
+        if (g_bActive.load()) {
+            if (!g_GameMain.Frame()) break;
+        } else {
+            // Inactive: wait for the activation (or a quit) instead of spinning.
+            host::WaitMessage(5);
+        }
+    }
+    PostCloseToMainWindow();
+    return 1;
+}
+
+std::int32_t cGameMain::Frame() {
+    if (g_bFrameLimit.load() && !WaitFramePace(static_cast<std::uint32_t>(m_nFrameRate))) return 1;
+    TimerStart();
+    if (!RestoreSurfaces()) return 0;
+    UpdateInput();
+    try {
+        SetMode(m_nMode);
+    } catch (const char* text) {
+        ErrLogAndClose(g_hWnd, "%s", text);
+    }
+    if (m_nMode != m_nTracedMode) {
+        host::TraceF("mode %d -> %d", m_nTracedMode < 0 ? m_nPrevMode : m_nTracedMode, m_nMode);
+        m_nTracedMode = m_nMode;
+    }
+    if (cScene* scene = SceneOf(m_nMode)) scene->Run();
+    g_nFps = GetFps();
+    g_nFrameTime = TimerElapsed();
+    // The play scene's own FPS field is set here once the play scene exists.
+    if (g_nShowFps) {
+        FrameTimeRing& ring = g_FrameTimeRing;
+        ring.times[static_cast<std::size_t>(ring.index)] = g_nFrameTime;
+        if (++ring.index == 16) {
+            ring.index = 0;
+            ring.average = std::accumulate(ring.times.begin(), ring.times.end(), 0u) >> 4;
+        }
+        std::string text;
+        StrFormat(text, "FPS%2d(%2d)", g_nFps, static_cast<int>(ring.average));
+        DrawFpsText(495, 463, text);
+    }
+    Flip();
+    return 1;
+}
+
+cScene** cGameMain::SlotOf(std::int32_t mode) {
+    switch (mode) {
+        case 0: return &m_pTitle;
+        case 1: return &m_pWorldMap;
+        case 2: return &m_pWorldMenu;
+        case 3: return &m_pStageSelect;
+        case 4: return &m_pPlay;
+        case 5: return &m_pOption;
+        default: return nullptr;
+    }
+}
+
+cScene* cGameMain::SceneOf(std::int32_t mode) {
+    cScene** slot = SlotOf(mode);
+    return slot ? *slot : nullptr;
+}
+
+void cGameMain::DeleteScene(std::int32_t mode) {
+    cScene** slot = SlotOf(mode);
+    delete *slot;
+    *slot = nullptr;
+    // The play scene's pointer never outlives the scene.
+    if (mode == 4) g_pPlayScene.store(nullptr);
+}
+
+void cGameMain::SetMode(std::int32_t mode) {
+    for (std::int32_t other : {0, 2, 1, 3, 4, 5})
+        if (other != mode) DeleteScene(other);
+    cScene** slot = SlotOf(mode);
+    if (slot == nullptr || *slot != nullptr) return;
+    *slot = CreateScene(mode);
+    if (*slot == nullptr) OutOfMemory();
+}
+
+// A software display is presented by the UI thread; the wait for the
+// vertical blank becomes the presenter's own pacing.
+void cGameMain::Flip() { host::PresentFrame(BackBufferPixels(), host::kScreenWidth); }
+
+// Software surfaces are never lost.
+std::int32_t cGameMain::RestoreSurfaces() { return 1; }
+
+void cGameMain::UpdateInput() { VecAt(g_Input, 0).Update(); }
+
+void cGameMain::Release() {
+    for (std::int32_t mode : {0, 1, 2, 3, 5, 4}) DeleteScene(mode);
+}
+
+// Colour cycling exists only at 8 bits, which the display brings.
+void AnimatePalette() {}

@@ -1,0 +1,191 @@
+#include "app/main_window.h"
+
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/pending.h"
+#include "host/message_box.h"
+#include "host/messages.h"
+#include "host/process.h"
+#include "host/window/frame_seams.h"
+#include "host/window/window.h"
+#include "platform/base/log.h"
+#include "platform/base/main_window.h"
+#include "platform/base/path.h"
+
+LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return g_MainWindow.MsgProc(hwnd, message, wParam, lParam);
+}
+
+void cMainWindow::Init(std::uint16_t resourceId, HWND owner, cWindowGroup* group) {
+    SetCreateParams(resourceId, owner, group);
+    m_pWndProc = &WndProc;
+}
+
+LRESULT cMainWindow::WndMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefMsgProc(hwnd, message, wParam, lParam);
+    if (message == WM_CREATE) OnCreate();
+    return result;
+}
+
+// The editor listens on its own socket; a datagram reaches it or goes nowhere,
+// and never holds up the game.
+void cMainWindow::NotifyEditorStart(std::uint32_t value) {
+    host::SendEditorNotice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_hWnd)), 1, value);
+}
+
+void cMainWindow::NotifyEditorEnd(std::uint32_t value) {
+    host::SendEditorNotice(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_hWnd)), 0, value);
+}
+
+LRESULT cMainWindow::MsgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    m_hWnd = hwnd;
+    UpdateMouse(false, 7);
+    switch (message) {
+        case WM_CREATE: return 0;
+        case WM_DESTROY:
+            ErrLogF("WM_DESTROY");
+            g_hWnd = nullptr;
+            g_hMainWnd = nullptr;
+            if (g_bEditorLink.load()) NotifyEditorEnd(1);
+            host::PostQuitMessage(0);
+            return 0;
+        case WM_MOVE: {
+            g_rcScreenClient = host::GameWindowClientRect();
+            // The name dialog is placed from the remembered position, so it
+            // follows the window when the player moves it.
+            const POINT pos = GetPos();
+            m_nPosX = pos.x;
+            m_nPosY = pos.y;
+            return 0;
+        }
+        case WM_SIZE: UpdateStyle(); return 0;
+        case WM_PAINT:
+            // The presenter shows the last frame again on its own.
+            return 0;
+        case WM_CLOSE: OnClose(hwnd); return 0;
+        case WM_ACTIVATEAPP: g_bActive = static_cast<std::int32_t>(wParam); return 0;
+        case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+        case WM_KEYDOWN:
+            if (wParam == 27) host::PostMessage(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_COMMAND:
+        case WM_MOUSEMOVE:
+        case 0x0201:  // left button down
+        case 0x0204:  // right button down
+            return 0;
+        case 0x0311:  // palette changed
+        case 0x030F:  // query new palette: the presenter applies the palette each frame
+            return 0;
+        case WM_NAME_ENTRY:
+        case WM_STAGE_DIALOG:
+        case WM_REPLAY_DIALOG:
+        case WM_SAVE_REPLAY:
+        case WM_PLAY_SOUND:
+        case WM_PLAY_MUSIC: OnUserRequest(message, wParam, lParam); return 0;
+        default: return 0;
+    }
+}
+
+void cMainWindow::OnClose(HWND hwnd) {
+    host::Trace("WM_CLOSE");
+    if (thPause.IsRunning()) {
+        ErrLogF("WM_CLOSE thPause.m_hThread");
+        // The play scene's close request is set here once the play scene exists.
+        return;
+    }
+    ErrLogF("WM_CLOSE 成功！");
+    // From here on the game side's requests are answered "not served", so no
+    // thread that is stopped below waits for this one.
+    host::BeginShutdown(host::CurrentThreadId());
+    StopMusic();
+    thStageLoad.Exit();
+    thPause.Exit();
+    thRanking.Exit();
+    ErrLogF("thPause.Exit()");
+    thGame.Exit();
+    ErrLogF("thGame.Exit()");
+    host::DestroyGameWindow();
+    MsgProc(hwnd, WM_DESTROY, 0, 0);
+    host::DestroyWindowHandle(hwnd);
+}
+
+void cMainWindow::BeginDialog() {
+    if (!g_bWindowed) host::ShowCursor(true);
+}
+
+void cMainWindow::EndDialog() {
+    if (!g_bWindowed) host::ShowCursor(false);
+}
+
+void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
+    host::TraceF("0x%x %ld", message, static_cast<long>(wParam));
+    switch (message) {
+        case WM_NAME_ENTRY:
+            SuspendAllThreads();
+            BeginDialog();
+            RunNameEntryDialog();
+            EndDialog();
+            ResumeAllThreads();
+            g_bNameEntryDone = 1;
+            return;
+        case WM_STAGE_DIALOG: {
+            BeginDialog();
+            std::string path;
+            const bool chosen = OpenFileDialog(m_hWnd, path, "data\\lvl7\\", "ステージファイルの選択",
+                                               "StageFile ( *.lvl7_*;*.kyl7_* )|*.lvl7_*;*.kyl7_*", "");
+            EndDialog();
+            if (chosen && !StartStageFile(path, 0)) PostCloseToMainWindow();
+            g_bDialogChosen = chosen ? 1 : 0;
+            g_bDialogDone = 1;
+            return;
+        }
+        case WM_REPLAY_DIALOG: {
+            BeginDialog();
+            std::string path;
+            const bool chosen = OpenFileDialog(m_hWnd, path, "user_data\\kyl7", "リプレイファイルの選択",
+                                               "ReplayFile ( *.kyl7_* )|*.kyl7_*", "");
+            EndDialog();
+            if (chosen) {
+                if (!LoadReplayFile(path)) PostCloseToMainWindow();
+                g_strStageFileName = path;
+            }
+            g_bDialogChosen = chosen ? 1 : 0;
+            g_bDialogDone = 1;
+            return;
+        }
+        case WM_SAVE_REPLAY: {
+            BeginDialog();
+            std::string path;
+            const bool chosen = SelectReplaySaveFile(path);
+            EndDialog();
+            if (chosen && !SaveReplayFile(path, wParam != 0)) PostCloseToMainWindow();
+            g_bDialogChosen = chosen ? 1 : 0;
+            g_bDialogDone = 1;
+            return;
+        }
+        case WM_PLAY_SOUND: PlaySoundEntry(static_cast<std::int32_t>(wParam)); return;
+        case WM_PLAY_MUSIC: PlayMusicRequest(wParam, lParam); return;
+        default: return;
+    }
+}
+
+void SuspendAllThreads() {
+    thGame.Suspend();
+    thPause.Suspend();
+    thRanking.Suspend();
+    thStageLoad.Suspend();
+}
+
+void ResumeAllThreads() {
+    thGame.Resume();
+    thPause.Resume();
+    thRanking.Resume();
+    thStageLoad.Resume();
+}
+
+void PlaySE(std::int32_t index) { host::SendMessage(g_hWnd, WM_PLAY_SOUND, static_cast<WPARAM>(index), 0); }
+
+void PlayDataSE(std::int16_t databaseSound) {
+    if (databaseSound != 0) PlaySE(databaseSound + 16);
+}

@@ -1,0 +1,52 @@
+#include "app/scene.h"
+
+#include "app/app_globals.h"
+#include "app/game_main.h"
+#include "app/input.h"
+#include "app/pending.h"
+#include "platform/base/checked.h"
+#include "platform/base/log.h"
+
+void cScene::SetStates(std::initializer_list<Handler> own) {
+    m_StateTable.clear();
+    m_StateTable.push_back(&cScene::CallFadeIn);
+    m_StateTable.insert(m_StateTable.end(), own.begin(), own.end());
+    m_StateTable.push_back(&cScene::CallFadeOut);
+}
+
+std::int32_t cScene::Run() {
+    cInput& input = VecAt(g_Input, 0);
+    input.Repeat();
+    input.TriggerButtons(3);
+    if (m_nState == -1) {
+        try {
+            Init();
+        } catch (const char* text) {
+            ErrLogAndClose(g_hWnd, "%s", text);
+        }
+        m_nState = 0;
+        m_nStep = 0;
+    }
+    const Handler handler = VecAt(m_StateTable, m_nState);
+    return handler ? (this->*handler)() : 0;
+}
+
+std::int32_t cScene::FadeIn() {
+    Draw();
+    if (FxFadeIn(g_GameMain.m_nFadeStep)) m_nState = 1;
+    return 1;
+}
+
+std::int32_t cScene::FadeOut() {
+    if (FxFadeOut(g_GameMain.m_nFadeStep)) {
+        DDClear(16);
+        g_MenuCursor.Reset();
+        g_GameMain.m_nPrevMode = m_nMode;
+        g_GameMain.m_nMode = g_GameMain.m_nNextMode;
+    }
+    return 1;
+}
+
+cEmptyScene::cEmptyScene(std::int32_t mode) : cScene(mode) {
+    SetStates({static_cast<Handler>(&cEmptyScene::Idle)});
+}

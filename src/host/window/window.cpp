@@ -1,0 +1,222 @@
+#include "host/window/window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host/cp932.h"
+#include "host/log_sink.h"
+#include "host/messages.h"
+#include "host/seams.h"
+#include "host/window/frame_seams.h"
+#include "host/window/input.h"
+
+namespace host {
+namespace {
+
+// Everything but the present slot is touched only on the UI thread.
+struct GameWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    HWND target = nullptr;
+    bool activated = false;  // WM_ACTIVATEAPP 1 has been told
+    bool focused = false;
+};
+
+GameWindow g_window;
+std::atomic<HWND> g_target{nullptr};
+
+// The frame handed over by the game side, waiting for the UI thread.
+struct PresentSlot {
+    std::mutex lock;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+    bool fresh = false;
+};
+PresentSlot g_slot;
+
+void Post(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+    if (g_window.target) PostMessage(g_window.target, message, wParam, lParam);
+}
+
+void Activate(bool active) {
+    if (active == g_window.focused && g_window.activated) return;
+    g_window.focused = active;
+    g_window.activated = true;
+    Post(WM_ACTIVATEAPP, active ? 1 : 0);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MOVED: {
+            const Rect client = GameWindowClientRect();
+            Post(WM_MOVE, 0, static_cast<LPARAM>((client.top & 0xFFFF) << 16 | (client.left & 0xFFFF)));
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED: Post(WM_PAINT, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Activate(false); break;
+        case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0); break;
+        default: break;
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& event) {
+    const int vk = VirtualKeyFromScancode(event.keysym.scancode);
+    if (vk == 0 || KeyboardScripted()) return;
+    const bool down = event.type == SDL_KEYDOWN;
+    SetKeyHeld(vk, down);
+    const LPARAM flags = (event.repeat ? (1 << 30) : 0) | (down ? 0 : (3 << 30)) | 1;
+    Post(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(vk), flags);
+}
+
+void ShowWaitingFrame() {
+    if (!g_window.renderer) return;
+    {
+        std::lock_guard lock(g_slot.lock);
+        if (!g_slot.fresh) return;
+        g_slot.fresh = false;
+        SDL_UpdateTexture(g_window.texture, nullptr, g_slot.pixels.data(), kScreenWidth * 4);
+    }
+    SDL_RenderClear(g_window.renderer);
+    SDL_RenderCopy(g_window.renderer, g_window.texture, nullptr, nullptr);
+    SDL_RenderPresent(g_window.renderer);
+}
+
+}  // namespace
+
+bool InitVideo() {
+    if (Headless()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogLineF("SDL could not start its video: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void QuitVideo() {
+    DestroyGameWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool CreateGameWindow(HWND target, int x, int y, int clientWidth, int clientHeight) {
+    if (g_window.window) return false;
+    g_window.window = SDL_CreateWindow("", x, y, clientWidth, clientHeight, SDL_WINDOW_HIDDEN);
+    if (!g_window.window) {
+        LogLineF("SDL could not make the window: %s", SDL_GetError());
+        return false;
+    }
+    g_window.target = target;
+    g_target.store(target);
+    // Nothing is shown headless, so no renderer is needed there.
+    if (!Headless()) {
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, 0);
+        if (!g_window.renderer) g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+        if (g_window.renderer) {
+            SDL_RenderSetLogicalSize(g_window.renderer, kScreenWidth, kScreenHeight);
+            // The window class's light grey shows until the first frame.
+            SDL_SetRenderDrawColor(g_window.renderer, 192, 192, 192, 255);
+            g_window.texture = SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+        }
+        if (!g_window.texture) LogLineF("SDL could not make the presenter: %s", SDL_GetError());
+    }
+    return true;
+}
+
+void DestroyGameWindow() {
+    if (g_window.texture) SDL_DestroyTexture(g_window.texture);
+    if (g_window.renderer) SDL_DestroyRenderer(g_window.renderer);
+    if (g_window.window) SDL_DestroyWindow(g_window.window);
+    g_window = GameWindow{};
+    g_target.store(nullptr);
+}
+
+bool GameWindowExists() { return g_window.window != nullptr; }
+HWND GameWindowTarget() { return g_target.load(); }
+
+void SetGameWindowTitle(std::string_view cp932Title) {
+    if (g_window.window) SDL_SetWindowTitle(g_window.window, Cp932ToUtf8Lossy(cp932Title).c_str());
+}
+
+void SetGameWindowPosition(int x, int y) {
+    if (g_window.window) SDL_SetWindowPosition(g_window.window, x, y);
+}
+
+Rect GameWindowClientRect() {
+    Rect rect;
+    if (!g_window.window) return rect;
+    int w = 0, h = 0;
+    SDL_GetWindowPosition(g_window.window, &rect.left, &rect.top);
+    SDL_GetWindowSize(g_window.window, &w, &h);
+    rect.right = rect.left + w;
+    rect.bottom = rect.top + h;
+    return rect;
+}
+
+Rect DesktopRect() {
+    SDL_Rect bounds{0, 0, kScreenWidth, kScreenHeight};
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetDisplayBounds(0, &bounds);
+    return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+void ShowGameWindow(int showCommand) {
+    if (!g_window.window) return;
+    switch (showCommand) {
+        case 0: SDL_HideWindow(g_window.window); return;
+        case 2:
+        case 6:
+        case 7:
+            SDL_ShowWindow(g_window.window);
+            SDL_MinimizeWindow(g_window.window);
+            if (showCommand == 7) return;  // shown without being activated
+            break;
+        case 3: SDL_ShowWindow(g_window.window); SetFullScreen(true); break;
+        default: SDL_ShowWindow(g_window.window); break;
+    }
+    // Without a window manager (or under the dummy driver) no focus event
+    // ever comes; a newly shown window is the active one.
+    if (!g_window.activated) Activate(true);
+}
+
+void SetFullScreen(bool fullScreen) {
+    if (g_window.window) SDL_SetWindowFullscreen(g_window.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: Post(WM_CLOSE, 0); break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: HandleKey(event.key); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) SetKeyHeld(VK_LBUTTON, event.type == SDL_MOUSEBUTTONDOWN);
+                if (event.button.button == SDL_BUTTON_RIGHT) SetKeyHeld(VK_RBUTTON, event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            default: break;
+        }
+    }
+    ShowWaitingFrame();
+}
+
+void PresentFrame(const std::uint32_t* pixels, int pitchPixels) {
+    std::unique_lock lock(g_slot.lock);
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * pitchPixels, kScreenWidth,
+                    g_slot.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth);
+    g_slot.fresh = true;
+    lock.unlock();
+    OnFramePresented(pixels, pitchPixels);
+}
+
+}  // namespace host

@@ -1,0 +1,23 @@
+// Runs the game binary headless in a folder of its own, as a player's machine
+// would, with the test seams as environment variables.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testgame {
+
+struct Run {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string stderrText;
+};
+
+// Runs binary in folder (made if missing) with the given extra environment
+// and arguments; every run gets its own runtime folder unless env names one.
+// Gives up (and kills the run) after timeoutMs.
+Run RunGame(const std::string& binary, const std::string& folder, std::map<std::string, std::string> env,
+            const std::vector<std::string>& args = {}, int timeoutMs = 30000);
+
+}  // namespace testgame
