@@ -121,7 +121,13 @@ void cGameMain::Flip() { host::PresentFrame(BackBufferPixels(), host::kScreenWid
 // Software surfaces are never lost.
 std::int32_t cGameMain::RestoreSurfaces() { return 1; }
 
-void cGameMain::UpdateInput() { VecAt(g_Input, 0).Update(); }
+void cGameMain::UpdateInput() {
+    cInput& input = VecAt(g_Input, 0);
+    if (g_KeyConfig.bUse)
+        input.UpdateConfig(1, 60);
+    else
+        input.Update(0, 3, 60);
+}
 
 void cGameMain::Release() {
     for (std::int32_t mode : {0, 1, 2, 3, 5, 4}) DeleteScene(mode);

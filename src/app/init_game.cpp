@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
+#include "app/input.h"
 #include "app/main_window.h"
 #include "host/clock.h"
 #include "host/crt.h"
@@ -23,11 +24,14 @@ bool InitGame(std::string_view commandLine, std::int32_t showCommand) {
     g_bStripCR = 1;
     g_GameMain.m_nFrameRate = 60;
     g_GameMain.m_nFadeStep = 10;
+    for (cInput& input : g_Input) input.SetRepeat(18, 6);
     host::ShowGameWindow(showCommand);
     g_MainWindow.Init(0, nullptr, &g_WindowGroup);
     g_hMainWnd = g_hWnd.load();
     g_bBltPresent = 1;
     g_bFrameLimit = 1;
+    for (cInput& input : g_Input) input.SetJoyButtons();
+    if (!LoadKeyConfig("user_data\\KeyConfig.dat", &g_KeyConfig)) SetDefaultKeyConfig(&g_KeyConfig);
     return true;
 }
 

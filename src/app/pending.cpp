@@ -18,7 +18,4 @@ void PlaySoundEntry(std::int32_t) {}
 void PlayMusicRequest(WPARAM, LPARAM) {}
 void StopMusic() {}
 
-void cInput::Update() {}
-void cInput::Repeat() {}
-void cInput::TriggerButtons(std::uint32_t) {}
 void cMenuCursor::Reset() {}

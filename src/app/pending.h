@@ -3,7 +3,6 @@
 // real function when its Part is built:
 //   FxFadeIn, FxFadeOut, DDClear       the display's fades and fills
 //   cMenuCursor::Reset                 the menu cursor
-//   cInput::Update, Repeat, TriggerButtons   input
 //   DrawFpsText                        font 1 text of the frame statistics
 //   the requests 0x401 to 0x406        name entry, dialogs, sound and music
 //   UnInitGame's releases              start-up and shutdown

@@ -14,6 +14,7 @@
 #include "host/seams.h"
 #include "host/window/frame_seams.h"
 #include "host/window/input.h"
+#include "host/window/joystick.h"
 
 namespace host {
 namespace {
@@ -94,7 +95,7 @@ bool InitVideo() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
         LogLineF("SDL could not start its video: %s", SDL_GetError());
         return false;
     }
@@ -103,7 +104,8 @@ bool InitVideo() {
 
 void QuitVideo() {
     DestroyGameWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    CloseJoysticks();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
 }
 
 bool CreateGameWindow(HWND target, int x, int y, int clientWidth, int clientHeight) {
@@ -198,6 +200,13 @@ void PumpEvents() {
             case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: HandleKey(event.key); break;
+            case SDL_JOYDEVICEADDED: JoystickAdded(event.jdevice.which); break;
+            case SDL_JOYDEVICEREMOVED: JoystickRemoved(event.jdevice.which); break;
+            case SDL_JOYAXISMOTION: JoystickAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value); break;
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP:
+                JoystickButton(event.jbutton.which, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) SetKeyHeld(VK_LBUTTON, event.type == SDL_MOUSEBUTTONDOWN);
