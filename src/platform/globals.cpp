@@ -6,6 +6,8 @@
 #include "platform/base/display_mode.h"
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
+#include "platform/sound/bgm.h"
+#include "platform/sound/sound.h"
 
 std::string g_szLogPath;
 std::atomic<std::int32_t> g_bErrLogEnable{0};
@@ -16,3 +18,8 @@ std::atomic<HWND> g_hMainWnd{nullptr};
 
 std::atomic<bool> g_bDDInit{false};
 std::atomic<std::int32_t> g_nScreenMode{1};
+
+// The sound-effect table, then the music manager, which may still be
+// playing when the effects are released.
+cVector<SoundEntry> g_SoundTable;
+cBgm g_Bgm;
