@@ -22,11 +22,11 @@ std::atomic<std::int32_t> g_bBltPresent{0};
 std::int32_t g_nShowFps = 0;
 std::int32_t g_nVSync = 0;
 std::int32_t g_bWindowed = 1;
+std::int32_t g_nBitDepth = 32;
 
 cWindowGroup g_WindowGroup;
 cMainWindow g_MainWindow;
 cThread thGame, thPause, thRanking, thStageLoad;
-cMenuCursor g_MenuCursor;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};

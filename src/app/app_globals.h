@@ -32,6 +32,7 @@ extern std::atomic<std::int32_t> g_bBltPresent;
 extern std::int32_t g_nShowFps;
 extern std::int32_t g_nVSync;
 extern std::int32_t g_bWindowed;
+extern std::int32_t g_nBitDepth;  // the depth handed to DDInit
 
 extern cThread thGame, thPause, thRanking, thStageLoad;
 extern cWindowGroup g_WindowGroup;

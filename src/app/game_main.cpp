@@ -13,16 +13,12 @@
 #include "platform/base/strings.h"
 #include "platform/base/main_window.h"
 #include "platform/base/timer.h"
+#include "platform/display/dd_init.h"
+#include "platform/display/font.h"
 
 std::int32_t g_nFps = 0;
 std::uint32_t g_nFrameTime = 0;
 FrameTimeRing g_FrameTimeRing;
-
-namespace {
-std::vector<std::uint32_t> g_BackBuffer(host::kScreenWidth * host::kScreenHeight);
-}
-
-std::uint32_t* BackBufferPixels() { return g_BackBuffer.data(); }
 
 cScene* CreateScene(std::int32_t mode) { return new cEmptyScene(mode); }
 
@@ -74,7 +70,7 @@ std::int32_t cGameMain::Frame() {
         }
         std::string text;
         StrFormat(text, "FPS%2d(%2d)", g_nFps, static_cast<int>(ring.average));
-        DrawFpsText(495, 463, text);
+        g_FontTable[1].Draw(g_sdBack, 495, 463, text);
     }
     Flip();
     return 1;
@@ -115,11 +111,15 @@ void cGameMain::SetMode(std::int32_t mode) {
 }
 
 // A software display is presented by the UI thread; the wait for the
-// vertical blank becomes the presenter's own pacing.
-void cGameMain::Flip() { host::PresentFrame(BackBufferPixels(), host::kScreenWidth); }
+// vertical blank becomes the presenter's own pacing, so flip and blit are one.
+void cGameMain::Flip() { DDPresent(); }
 
-// Software surfaces are never lost.
-std::int32_t cGameMain::RestoreSurfaces() { return 1; }
+// The surface collections of the scenes and the digit strips are restored
+// here as they come; a lost primary is the test hook's.
+std::int32_t cGameMain::RestoreSurfaces() {
+    if (!g_sdPrimary.lpSurface || !g_sdPrimary.lpSurface->IsLost()) return 1;
+    return DDRestore() ? 1 : 0;
+}
 
 void cGameMain::UpdateInput() {
     cInput& input = VecAt(g_Input, 0);

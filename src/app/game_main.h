@@ -62,6 +62,3 @@ extern FrameTimeRing g_FrameTimeRing;
 
 // Makes the scene of a mode; replaced for a mode when its scene is built.
 cScene* CreateScene(std::int32_t mode);
-
-// The 640 by 480 back buffer everything is drawn on until the display exists.
-std::uint32_t* BackBufferPixels();

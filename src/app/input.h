@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/checked.h"
+#include "platform/display/menu_cursor.h"
 
 // Direction word bits: 1 left, 2 right, 4 up, 8 down. Button n (1 to 8) is
 // bit 1 << (n - 1); button 1 decides and button 2 cancels in every menu.
@@ -84,9 +85,3 @@ public:
 
 // One element per player.
 extern cVector<cInput> g_Input;
-
-class cMenuCursor {
-public:
-    void Reset();
-};
-extern cMenuCursor g_MenuCursor;

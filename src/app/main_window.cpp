@@ -12,6 +12,8 @@
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
 #include "platform/base/path.h"
+#include "platform/sound/bgm.h"
+#include "platform/sound/sound.h"
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return g_MainWindow.MsgProc(hwnd, message, wParam, lParam);
@@ -98,7 +100,7 @@ void cMainWindow::OnClose(HWND hwnd) {
     // From here on the game side's requests are answered "not served", so no
     // thread that is stopped below waits for this one.
     host::BeginShutdown(host::CurrentThreadId());
-    StopMusic();
+    g_Bgm.Stop();
     thStageLoad.Exit();
     thPause.Exit();
     thRanking.Exit();
@@ -164,7 +166,7 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             g_bDialogDone = 1;
             return;
         }
-        case WM_PLAY_SOUND: PlaySoundEntry(static_cast<std::int32_t>(wParam)); return;
+        case WM_PLAY_SOUND: DS_Play(VecAt(g_SoundTable, static_cast<std::int32_t>(wParam)), 0); return;
         case WM_PLAY_MUSIC: PlayMusicRequest(wParam, lParam); return;
         default: return;
     }

@@ -6,6 +6,8 @@
 #include "app/pending.h"
 #include "platform/base/checked.h"
 #include "platform/base/log.h"
+#include "platform/display/color_table.h"
+#include "platform/display/display.h"
 
 void cScene::SetStates(std::initializer_list<Handler> own) {
     m_StateTable.clear();
@@ -31,15 +33,20 @@ std::int32_t cScene::Run() {
     return handler ? (this->*handler)() : 0;
 }
 
+namespace {
+// The palette a fade writes at 8 bits, blended from the saved one.
+ColorTable g_FadeEntries;
+}  // namespace
+
 std::int32_t cScene::FadeIn() {
     Draw();
-    if (FxFadeIn(g_GameMain.m_nFadeStep)) m_nState = 1;
+    if (FxFadeIn(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false)) m_nState = 1;
     return 1;
 }
 
 std::int32_t cScene::FadeOut() {
-    if (FxFadeOut(g_GameMain.m_nFadeStep)) {
-        DDClear(16);
+    if (FxFadeOut(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false)) {
+        DDClear(g_sdBack, 16);
         g_MenuCursor.Reset();
         g_GameMain.m_nPrevMode = m_nMode;
         g_GameMain.m_nMode = g_GameMain.m_nNextMode;

@@ -41,6 +41,7 @@ protected:
         ASSERT_TRUE(InitLog("Report_Game.txt"));
         g_GameMain = cGameMain{};
         g_GameMain.m_nFrameRate = 60;
+        g_GameMain.m_nFadeStep = 10;
         g_bFrameLimit = 1;
     }
     void TearDown() override {
@@ -49,22 +50,31 @@ protected:
     }
 };
 
+// Runs frames until the condition holds; false after 100 frames.
+template <class F>
+bool FramesUntil(F condition) {
+    for (int i = 0; i < 100; ++i) {
+        if (g_GameMain.Frame() != 1) return false;
+        if (condition()) return true;
+    }
+    return false;
+}
+
 TEST_F(SceneManager, AFadeOutHandsOverAndTheOldSceneGoesAtTheNextFrame) {
     g_GameMain.m_nMode = 0;
-    // Every mode's scene leaves for the next one up.
     g_GameMain.SetMode(0);
     ASSERT_NE(g_GameMain.m_pTitle, nullptr);
     delete g_GameMain.m_pTitle;
-    g_GameMain.m_pTitle = new LeavingScene(0, 1, false);
+    auto* title = new LeavingScene(0, 1, false);
+    g_GameMain.m_pTitle = title;
 
-    ASSERT_EQ(g_GameMain.Frame(), 1);  // init, fade-in ends
+    // Ten fade steps of 10 degrees, then the scene leaves for mode 1.
+    ASSERT_TRUE(FramesUntil([&] { return title->m_nState == 1; }));
     EXPECT_EQ(g_GameMain.m_nMode, 0);
-    ASSERT_EQ(g_GameMain.Frame(), 1);  // leaves: requests 1
-    EXPECT_EQ(g_GameMain.m_nNextMode, 1);
-    ASSERT_EQ(g_GameMain.Frame(), 1);  // fade-out ends: hand-over
-    EXPECT_EQ(g_GameMain.m_nMode, 1);
+    ASSERT_TRUE(FramesUntil([&] { return g_GameMain.m_nNextMode == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return g_GameMain.m_nMode == 1; }));
     EXPECT_EQ(g_GameMain.m_nPrevMode, 0);
-    EXPECT_NE(g_GameMain.m_pTitle, nullptr) << "deleted only at the next frame";
+    EXPECT_EQ(g_GameMain.m_pTitle, title) << "deleted only at the next frame";
     EXPECT_EQ(g_GameMain.m_pWorldMap, nullptr);
 
     ASSERT_EQ(g_GameMain.Frame(), 1);
@@ -89,7 +99,7 @@ TEST_F(SceneManager, AThrowingInitIsLoggedClosesAndStillEntersStateZero) {
     InitErrLog(1, "EC_Game.txt");
     LeavingScene scene(0, 0, true);
     scene.Run();
-    EXPECT_EQ(scene.m_nState, 1) << "state 0 ran: the fade-in ended at once";
+    EXPECT_EQ(scene.m_nState, 0) << "the fade-in runs after a failed set-up";
     EXPECT_EQ(window.Count(WM_CLOSE), 1);
     InitErrLog(0, "EC_Game.txt");
     g_hWnd = nullptr;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,13 @@ Run RunGame(const std::string& binary, const std::string& folder, std::map<std::
             const std::vector<std::string>& args, int timeoutMs) {
     std::filesystem::create_directories(folder);
     const std::string absolute = std::filesystem::absolute(folder).string();
+    // The bitmaps start-up loads, unless the test brought a folder of its own.
+    if (!std::filesystem::exists(absolute + "/bmp/plt/Palette.bmp")) {
+        const char* reference = std::getenv("QUORVEL_REFERENCE_DIR");
+        const std::string command = std::string("/usr/bin/python3 ") + (reference ? reference : QUORVEL_REFERENCE_DEFAULT) +
+                                    "/game_folder.py '" + absolute + "'";
+        if (std::system(command.c_str()) != 0) return Run{};
+    }
     if (!env.count("XDG_RUNTIME_DIR")) {
         const std::string runtime = absolute + "/.runtime";
         std::filesystem::create_directories(runtime);

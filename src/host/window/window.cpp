@@ -218,6 +218,11 @@ void PumpEvents() {
     ShowWaitingFrame();
 }
 
+std::vector<std::uint32_t> PresentedFrame() {
+    std::lock_guard lock(g_slot.lock);
+    return g_slot.pixels;
+}
+
 void PresentFrame(const std::uint32_t* pixels, int pitchPixels) {
     std::unique_lock lock(g_slot.lock);
     for (int y = 0; y < kScreenHeight; ++y)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "host/win_types.h"
 
@@ -45,6 +46,9 @@ void PumpEvents();
 // The game side hands over a finished frame of 640 by 480 pixels (bytes blue,
 // green, red, 0); the UI thread shows it at its next pump.
 void PresentFrame(const std::uint32_t* pixels, int pitchPixels);
+
+// The last frame handed over, as PresentFrame took it (tests, repaints).
+std::vector<std::uint32_t> PresentedFrame();
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
