@@ -4,6 +4,8 @@
 // records' member tables rather than from their declarations.
 #pragma once
 
+#include "support/reference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,24 +42,7 @@ inline cFixedReadContext SmallProject() {
 }
 
 // Runs the reference with fixed arguments and gives its standard output.
-inline std::string RunFlows(const std::string& arguments) {
-    const char* dir = std::getenv("QUORVEL_REFERENCE_DIR");
-    if (dir == nullptr) {
-        ADD_FAILURE() << "QUORVEL_REFERENCE_DIR is not set (the tests run under CTest)";
-        return {};
-    }
-    const std::string command = "python3 '" + std::string(dir) + "/flows.py' " + arguments;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
-}
+inline std::string RunFlows(const std::string& arguments) { return testref::Run("flows.py", arguments); }
 
 // One record file written by the reference; the offsets of its count words.
 inline std::vector<std::size_t> WriteFixture(const std::string& kind, const std::string& values,

@@ -3,6 +3,8 @@
 // reference reads it; and the bridge to that reference.
 #pragma once
 
+#include "support/reference.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -161,26 +163,7 @@ inline std::string Dump(const cTestRecord& r) {
 
 // Runs the reference with fixed arguments (file names of the test's scratch
 // folder) and gives its standard output.
-inline std::string RunReference(const std::string& arguments) {
-    const char* dir = std::getenv("QUORVEL_REFERENCE_DIR");
-    if (dir == nullptr) {
-        ADD_FAILURE() << "QUORVEL_REFERENCE_DIR is not set (the tests run under CTest)";
-        return {};
-    }
-    const std::string command = "python3 '" + std::string(dir) + "/records.py' " + arguments;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << command;
-    return output;
-}
+inline std::string RunReference(const std::string& arguments) { return testref::Run("records.py", arguments); }
 
 // The reference's writer: the file and the offsets of its count and length words.
 inline std::vector<std::size_t> ReferenceWrite(const std::string& out, const char* values = kTestValues,

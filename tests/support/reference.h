@@ -1,0 +1,42 @@
+// Runs the independent Python references under tests/reference/ with fixed
+// arguments (names in the test's scratch folder) and gives what they print.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace testref {
+
+// The references' folder: the one CTest names, else the source tree's.
+inline std::string Folder() {
+    const char* dir = std::getenv("QUORVEL_REFERENCE_DIR");
+#ifdef QUORVEL_REFERENCE_DEFAULT
+    return dir ? dir : QUORVEL_REFERENCE_DEFAULT;
+#else
+    return dir ? dir : "tests/reference";
+#endif
+}
+
+// Debian's interpreter first: it has the Debian modules (mido).
+inline std::string Python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+inline std::string Run(const std::string& script, const std::string& arguments) {
+    const std::string command = Python() + " '" + Folder() + "/" + script + "' " + arguments;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return output;
+}
+
+}  // namespace testref
