@@ -76,6 +76,13 @@ inline void VecAssign1(std::vector<std::uint8_t>& to, const std::vector<std::uin
 inline void VecResize1(std::vector<std::uint8_t>& v, std::uint32_t count, std::uint8_t fill) {
     v.resize(count, fill);
 }
+// Moves the entries k .. n - 2 one place up, the last entry lost and the
+// count kept; the caller then sets entry k. An index outside the list moves
+// nothing.
+inline void ShiftBytesRight(std::vector<std::uint8_t>& v, std::int32_t k) {
+    if (k < 0 || static_cast<std::size_t>(k) >= v.size()) return;
+    for (std::size_t i = v.size() - 1; i > static_cast<std::size_t>(k); --i) v[i] = v[i - 1];
+}
 
 // Removes every element equal to p, keeping the order of the others.
 template <class T, class A>

@@ -22,6 +22,13 @@ void StrFormat(std::string& out, const char* format, ...) {
     va_end(args);
 }
 
+void StrAppendF(std::string& out, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    out += StrFormatV(format, args);
+    va_end(args);
+}
+
 std::string StrFormatText(const char* format, ...) {
     std::va_list args;
     va_start(args, format);

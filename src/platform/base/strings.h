@@ -12,6 +12,8 @@
 void StrFormat(std::string& out, const char* format, ...) QV_PRINTF(2, 3);
 std::string StrFormatText(const char* format, ...) QV_PRINTF(1, 2);
 std::string StrFormatV(const char* format, std::va_list args);
+// Appends printf-formatted text to out.
+void StrAppendF(std::string& out, const char* format, ...) QV_PRINTF(2, 3);
 // A null pointer assigns the empty string.
 void StrAssign(std::string& out, const char* text);
 

@@ -1,0 +1,20 @@
+// The project data's long-lived objects, all made before the program entry
+// runs: the databases with the tables built from them, the system data, the
+// font faces its index addresses, and the world map.
+#include "data/database/database.h"
+#include "data/database/runtime_tables.h"
+#include "data/system/system_data.h"
+#include "data/world_map/world_map_data.h"
+
+cDatabase g_Database;
+cVector<AnimSteps> g_AnimeSteps;
+cVector<AnimSteps> g_EffectSteps;
+cVector<CharaEffectRow> g_CharaEffectRows;
+cVector<CharaEffectRow> g_CharaEffectRowsRev;
+cVector<ScrEffectRow> g_ScrEffectRows;
+cVector<ScrEffectRow> g_ScrEffectRowsRev;
+
+cSystemData g_SystemData;
+cVector<std::string> g_FontFaces = BuildFontFaces();
+
+cWorldMapData g_WorldMapData;
