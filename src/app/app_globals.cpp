@@ -30,3 +30,5 @@ cThread thGame, thPause, thRanking, thStageLoad;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};
+std::int32_t g_nStageBgm = 0;
+std::int32_t g_nStageBgmLoop = 1;

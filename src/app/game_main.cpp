@@ -13,6 +13,7 @@
 #include "platform/base/strings.h"
 #include "platform/base/main_window.h"
 #include "platform/base/timer.h"
+#include "platform/display/color_table.h"
 #include "platform/display/dd_init.h"
 #include "platform/display/font.h"
 
@@ -133,5 +134,16 @@ void cGameMain::Release() {
     for (std::int32_t mode : {0, 1, 2, 3, 5, 4}) DeleteScene(mode);
 }
 
-// Colour cycling exists only at 8 bits, which the display brings.
-void AnimatePalette() {}
+// Every sixth call at 8 bits the saved entries 208 to 239 turn one place
+// toward the lower end within each group of four, and the palette shows them.
+void AnimatePalette() {
+    static std::int32_t counter = 0;
+    if (g_nBitCount != 8) return;
+    if (++counter < 6) return;
+    counter = 0;
+    for (std::int32_t first = 208; first < 240; first += 4) {
+        const ColorTable before = g_SavedPalette;
+        FxRotatePalette(g_SavedPalette, first, first + 3, 1, 1, before);
+    }
+    if (lpDDPal) lpDDPal->SetEntries(208, std::span<const host::PaletteEntry>(g_SavedPalette.data() + 208, 32));
+}

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/paths.h"
+#include "platform/base/log.h"
 #include "host/window/input.h"
 #include "host/window/joystick.h"
 
@@ -39,6 +40,13 @@ void SetDefaultKeyConfig(cKeyConfig* config) {
 }
 
 // Keypad notation: 8 is up and 7 up-left, so up adds 3 and down takes 3 off.
+void ValidateKeyConfig(cKeyConfig* config) {
+    if (config->nJoyCount >= 0 && config->nJoyCount <= kMaxJoysticks) return;
+    Log("KeyConfig.dat: joystick count %d is out of range; %d is used", config->nJoyCount,
+        config->nJoyCount < 0 ? 0 : kMaxJoysticks);
+    config->nJoyCount = config->nJoyCount < 0 ? 0 : kMaxJoysticks;
+}
+
 std::int32_t GetDirNumber(std::uint16_t direction) {
     std::int32_t number = 5;
     if (direction & DIR_LEFT) number -= 1;
@@ -121,21 +129,20 @@ bool cInput::IsJoyAxis(std::uint32_t x, std::uint32_t y, std::uint32_t code) {
 
 std::int32_t cInput::UpdateConfig(std::int32_t, std::uint32_t retryFrames) {
     if (!g_KeyConfig.bUse) return 0;
-    constexpr int kMaxJoysticks = 16;
     host::JoyPosition joys[kMaxJoysticks];
     bool read[kMaxJoysticks]{};
     const int joyCount = std::clamp(g_KeyConfig.nJoyCount, 0, kMaxJoysticks);
     for (int j = 0; j < joyCount; ++j) {
-        if (m_nJoyState == 1 || m_nJoyRetry < 1) {
+        if (m_JoyStates[j] == 1 || m_JoyRetries[j] < 1) {
             read[j] = host::ReadJoystick(j, &joys[j]);
             if (read[j]) {
-                m_nJoyState = 1;
+                m_JoyStates[j] = 1;
             } else {
-                m_nJoyState = 0;
-                m_nJoyRetry = static_cast<std::int32_t>(retryFrames * 2);
+                m_JoyStates[j] = 0;
+                m_JoyRetries[j] = static_cast<std::int32_t>(retryFrames * 2);
             }
         } else {
-            --m_nJoyRetry;
+            --m_JoyRetries[j];
         }
     }
     m_nDirNumber = 5;

@@ -32,6 +32,9 @@ extern cKeyConfig g_KeyConfig;
 
 std::int32_t LoadKeyConfig(std::string_view fileName, cKeyConfig* config);
 void SetDefaultKeyConfig(cKeyConfig* config);
+// A joystick count outside 0 to 16 from the file is cut there, with a log line.
+void ValidateKeyConfig(cKeyConfig* config);
+inline constexpr std::int32_t kMaxJoysticks = 16;
 // The keypad number of a direction word; left wins over right, up over down.
 std::int32_t GetDirNumber(std::uint16_t direction);
 
@@ -81,6 +84,10 @@ public:
     std::uint16_t m_JoyButtons[8]{};
     std::int32_t m_nJoyState = 0;
     std::int32_t m_nJoyRetry = 0;
+    // The configured input keeps a state and a countdown per joystick, so a
+    // missing one is retried alone and never holds up the others.
+    std::int32_t m_JoyStates[kMaxJoysticks]{};
+    std::int32_t m_JoyRetries[kMaxJoysticks]{};
 };
 
 // One element per player.

@@ -12,6 +12,9 @@
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
 #include "platform/base/path.h"
+#include "app/game_main.h"
+#include "data/database/database.h"
+#include "data/system/system_data.h"
 #include "platform/sound/bgm.h"
 #include "platform/sound/sound.h"
 
@@ -167,8 +170,29 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             return;
         }
         case WM_PLAY_SOUND: DS_Play(VecAt(g_SoundTable, static_cast<std::int32_t>(wParam)), 0); return;
-        case WM_PLAY_MUSIC: PlayMusicRequest(wParam, lParam); return;
+        case WM_PLAY_MUSIC: PlayMusic(wParam, lParam); return;
         default: return;
+    }
+}
+
+void cMainWindow::PlayMusic(WPARAM slot, LPARAM databaseIndex) {
+    if (slot <= 3) {
+        const std::int32_t n = static_cast<std::int32_t>(slot);
+        const cBgmData& bgm = VecAt(g_Database.m_Bgms, VecAt(g_SystemData.m_BgmNumbers, n));
+        g_Bgm.SetFile(n, bgm.m_strFile);
+        // Between the world map and its menu the music plays on unbroken.
+        const std::int32_t mode = g_GameMain.m_nMode, previous = g_GameMain.m_nPrevMode;
+        const bool restart = !(n == 1 && ((mode == 1 && previous == 2) || (mode == 2 && previous == 1)));
+        g_Bgm.Play(0, n, VecAt(g_SystemData.m_BgmLoop, n) != 0, 0, restart);
+    } else if (slot == 4) {
+        const std::int32_t index = static_cast<std::int32_t>(databaseIndex);
+        g_nStageBgm = index;
+        const cBgmData& bgm = VecAt(g_Database.m_Bgms, index);
+        g_Bgm.SetFile(4, bgm.m_strFile);
+        if (index == 0)
+            g_Bgm.Stop();
+        else
+            g_Bgm.Play(0, 4, g_nStageBgmLoop != 0, 0, true);
     }
 }
 

@@ -22,6 +22,7 @@ public:
 private:
     void OnClose(HWND hwnd);
     void OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam);
+    void PlayMusic(WPARAM slot, LPARAM databaseIndex);
     // Around every dialog in full screen.
     void BeginDialog();
     void EndDialog();
@@ -36,6 +37,11 @@ void SafeDeleteWnd(T*& window) {
     delete window;
     window = nullptr;
 }
+
+// The stage music playing now and its loop argument; they move into the play
+// data when it is built.
+extern std::int32_t g_nStageBgm;
+extern std::int32_t g_nStageBgmLoop;
 
 // Senders of the sound request.
 void PlaySE(std::int32_t index);

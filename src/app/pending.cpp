@@ -10,4 +10,3 @@ bool StartStageFile(std::string_view, std::int32_t) { return true; }
 bool LoadReplayFile(std::string_view) { return true; }
 bool SelectReplaySaveFile(std::string&) { return false; }
 bool SaveReplayFile(std::string_view, bool) { return true; }
-void PlayMusicRequest(WPARAM, LPARAM) {}

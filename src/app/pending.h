@@ -1,9 +1,10 @@
 // Calls the frame step and the main window make into Parts that are not built
 // yet. Each body does only what lets its caller go on, and is replaced by the
 // real function when its Part is built:
-//   cMenuCursor::Reset                 the menu cursor
-//   the requests 0x401 to 0x404, 0x406 name entry, dialogs and music
-//   UnInitGame's releases              start-up and shutdown
+//   RunNameEntryDialog                       the name-entry dialog (0x401)
+//   StartStageFile                           starting a stage file (0x402, start-up)
+//   LoadReplayFile, SelectReplaySaveFile,
+//   SaveReplayFile                           replays (0x403, 0x404)
 #pragma once
 
 #include <cstdint>
@@ -19,4 +20,3 @@ bool StartStageFile(std::string_view path, std::int32_t kind);
 bool LoadReplayFile(std::string_view path);
 bool SelectReplaySaveFile(std::string& path);
 bool SaveReplayFile(std::string_view path, bool previousStage);
-void PlayMusicRequest(WPARAM slot, LPARAM databaseIndex);

@@ -27,7 +27,7 @@ TEST_P(DisplayPresent, APresentShowsTheBackBufferInItsColours) {
     ASSERT_TRUE(DDInit(nullptr, 640, 480, bits, 1, 1, 60, false, &g_SurfaceTable, &g_SurfaceDefTable, 69));
     // The palette bitmap of the smallest game folder: colour i is
     // ((5i) & 255, (3i + 40) & 255, 255 - i), colour 16 black.
-    ASSERT_EQ(std::system(("/usr/bin/python3 " QUORVEL_REFERENCE_DEFAULT "/game_folder.py .")), 0);
+    ASSERT_EQ(std::system(("/usr/bin/python3 " QUORVEL_REFERENCE_DEFAULT "/game_folder.py . --bitmaps-only")), 0);
     ASSERT_TRUE(DDLoadPaletteFromFile(g_ColorTable, "bmp\\plt\\Palette.bmp"));
     g_SavedPalette = g_ColorTable;
     DDClear(g_sdBack, 16);

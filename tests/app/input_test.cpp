@@ -153,7 +153,7 @@ TEST_F(Input, ConfiguredKeysAndAbsentJoysticks) {
     EXPECT_EQ(input.UpdateConfig(1, 60), 1);
     EXPECT_EQ(input.m_wButton, 1);
     EXPECT_EQ(input.m_wDir, DIR_RIGHT);
-    EXPECT_EQ(input.m_nJoyRetry, 120);
+    EXPECT_EQ(input.m_JoyRetries[0], 120);
     EXPECT_TRUE(cInput::IsJoyAxis(10000, 32768, 256));
     EXPECT_FALSE(cInput::IsJoyAxis(10001, 32768, 256));
     EXPECT_TRUE(cInput::IsJoyAxis(32768, 55535, 2048));

@@ -1,14 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the smallest game folder the program starts in: the palette bitmap
-and the debug bitmap that start-up loads.
+"""Writes the smallest game folder the program starts in: the project
+"default\\" (system data, the ten databases, the world map), the palette and
+debug bitmaps that start-up loads, and a "System.ini" for windowed 32-bit play.
 
-    game_folder.py FOLDER
+    game_folder.py FOLDER [--no-ini] [--bitmaps-only]
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bmp import assemble, colour_table, grid, info_header, pixel_data  # noqa: E402
+import database  # noqa: E402
+import system_data  # noqa: E402
+import world_map  # noqa: E402
+
+DATABASE_FILES = {
+    "anime_set": "AnimeSet.dat", "anime": "Anime.dat", "bmp_chara_exc": "Bmp_CharaExc.dat",
+    "sword_type": "SwordType.dat", "effect": "Effect.dat", "chara_effect": "CharaEffect.dat",
+    "scr_effect": "ScrEffect.dat", "picture": "Picture.dat", "sound": "Sound.dat", "bgm": "Bgm.dat",
+}
+
+SYSTEM_INI = b"WindowMode=1\r\nBpp=32\r\nVSync=0\r\nShowFps=0\r\nExit\r\n"
 
 
 def palette_colours():
@@ -18,20 +30,43 @@ def palette_colours():
     return colours
 
 
-def main(folder):
-    plt = os.path.join(folder, "bmp", "plt")
-    os.makedirs(plt, exist_ok=True)
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_bitmaps(folder):
     colours = palette_colours()
     # Pixel (0, 0) is the transparent index 0; colour i sits at (i % 16, 8 + i // 16).
     rows = grid(16, 24, lambda x, y: 16 * (y - 8) + x if y >= 8 else 0)
-    with open(os.path.join(plt, "Palette.bmp"), "wb") as f:
-        f.write(assemble(info_header(16, 24, 8), colour_table(colours), pixel_data(rows, 8)))
+    write(os.path.join(folder, "bmp", "plt", "Palette.bmp"),
+          assemble(info_header(16, 24, 8), colour_table(colours), pixel_data(rows, 8)))
     debug = grid(64, 16, lambda x, y: (x // 4 + y) % 256)
-    with open(os.path.join(folder, "bmp", "Debug.bmp"), "wb") as f:
-        f.write(assemble(info_header(64, 16, 8), colour_table(colours), pixel_data(debug, 8)))
+    write(os.path.join(folder, "bmp", "Debug.bmp"),
+          assemble(info_header(64, 16, 8), colour_table(colours), pixel_data(debug, 8)))
+
+
+def write_project(folder):
+    project = os.path.join(folder, "default")
+    write(os.path.join(project, "System.dat"), system_data.SystemData().write())
+    for kind, name in DATABASE_FILES.items():
+        write(os.path.join(project, "database", name), database.write_file(kind, database.default_list(kind)))
+    write(os.path.join(project, "WorldMap.dat"), world_map.WorldMap().write())
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    folder = args[0]
+    write_bitmaps(folder)
+    if "--bitmaps-only" in argv:
+        return
+    write_project(folder)
+    if "--no-ini" not in argv:
+        write(os.path.join(folder, "System.ini"), SYSTEM_INI)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    main(sys.argv[1])
+    main(sys.argv)

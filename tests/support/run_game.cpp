@@ -22,8 +22,8 @@ Run RunGame(const std::string& binary, const std::string& folder, std::map<std::
             const std::vector<std::string>& args, int timeoutMs) {
     std::filesystem::create_directories(folder);
     const std::string absolute = std::filesystem::absolute(folder).string();
-    // The bitmaps start-up loads, unless the test brought a folder of its own.
-    if (!std::filesystem::exists(absolute + "/bmp/plt/Palette.bmp")) {
+    // The smallest project, unless the test brought a folder of its own.
+    if (!std::filesystem::exists(absolute + "/default") && !std::filesystem::exists(absolute + "/data")) {
         const char* reference = std::getenv("QUORVEL_REFERENCE_DIR");
         const std::string command = std::string("/usr/bin/python3 ") + (reference ? reference : QUORVEL_REFERENCE_DEFAULT) +
                                     "/game_folder.py '" + absolute + "'";

@@ -14,8 +14,8 @@ struct Run {
     std::string stderrText;
 };
 
-// Runs binary in folder (made if missing, with the palette and debug bitmaps
-// of start-up written when it has none) with the given extra environment
+// Runs binary in folder (made if missing, with the smallest project of
+// tests/reference/game_folder.py when it has none) with the given extra environment
 // and arguments; every run gets its own runtime folder unless env names one.
 // Gives up (and kills the run) after timeoutMs.
 Run RunGame(const std::string& binary, const std::string& folder, std::map<std::string, std::string> env,
