@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libvorbis-dev libfluidsynth-dev timgm6mb-soundfont libboost-dev
-  libgtest-dev libbenchmark-dev python3 python3-mido
+  libgtest-dev libbenchmark-dev python3 python3-mido time
 )
 
 install_missing() {
@@ -83,6 +83,16 @@ case "$cmd" in
     (cd build-bench/game && QUORVEL_HEADLESS=1 QUORVEL_CLOCK=virtual QUORVEL_FRAMES=$frames ../quorvel)
     end=$(date +%s%N)
     echo "headless binary, empty scene: $(( (end - start) / frames )) ns a frame over $frames frames"
+    # Start-up: process start to the first presented frame (and the close),
+    # and the resident memory at the first scene.
+    rm -rf build-bench/startup && mkdir -p build-bench/startup
+    if [[ -d build-bench/sample ]]; then cp -r build-bench/sample/. build-bench/startup/
+    else /usr/bin/python3 tests/reference/game_folder.py build-bench/startup; fi
+    (cd build-bench/startup && QUORVEL_HEADLESS=1 QUORVEL_FRAMES=1 ../quorvel >/dev/null 2>&1)  # first start copies the data
+    start=$(date +%s%N)
+    (cd build-bench/startup && QUORVEL_HEADLESS=1 QUORVEL_FRAMES=1 /usr/bin/time -f "%M" -o ../startup.rss ../quorvel >/dev/null 2>&1)
+    end=$(date +%s%N)
+    echo "start-up to the first frame and close: $(( (end - start) / 1000000 )) ms, resident $(( $(cat build-bench/startup.rss) / 1024 )) MB"
     ;;
   *)
     echo "usage: $0 test|play|bench" >&2
