@@ -1,6 +1,9 @@
 // The project data's long-lived objects, all made before the program entry
 // runs: the databases with the tables built from them, the system data, the
-// font faces its index addresses, and the world map.
+// font faces its index addresses, the world map, and the common palette with
+// the palettes' view for the record readers.
+#include "data/common_palette/common_palette.h"
+#include "data/common_palette/palette_read_context.h"
 #include "data/database/database.h"
 #include "data/database/runtime_tables.h"
 #include "data/system/system_data.h"
@@ -18,3 +21,7 @@ cSystemData g_SystemData;
 cVector<std::string> g_FontFaces = BuildFontFaces();
 
 cWorldMapData g_WorldMapData;
+
+cCommonPalette g_CommonPalette;
+// The stage palette's lists are the stage data's, set where the stage data is.
+cPaletteReadContext g_PaletteReadContext{g_CommonPalette.Lists(), {}};

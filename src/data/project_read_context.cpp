@@ -1,5 +1,6 @@
 #include "data/project_read_context.h"
 
+#include "data/common_palette/palette_read_context.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
 
@@ -63,5 +64,7 @@ bool cProjectReadContext::SystemKeepsTestFlows() const { return g_SystemData.m_b
 
 void InstallProjectReadContext(bool editorLink) {
     g_ProjectReadContext.m_bEditorLink = editorLink;
+    // The common palette and the stage palette, unless another view is set.
+    if (g_ProjectReadContext.m_pPalettes == nullptr) g_ProjectReadContext.m_pPalettes = &g_PaletteReadContext;
     SetReadContext(&g_ProjectReadContext);
 }

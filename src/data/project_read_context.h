@@ -29,5 +29,6 @@ public:
 extern cProjectReadContext g_ProjectReadContext;
 
 // Start-up, once the databases and the system data are loaded: the project
-// context becomes the one every reader uses.
+// context becomes the one every reader uses, answering for the palettes from
+// g_PaletteReadContext when no other palettes are set.
 void InstallProjectReadContext(bool editorLink);
