@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the smallest game folder the program starts in: the project
-"default\\" (system data, the ten databases, the world map), the palette and
+"default\\" (system data, the ten databases, the world map, the common palette), the palette and
 debug bitmaps that start-up loads, and a "System.ini" for windowed 32-bit play.
 
     game_folder.py FOLDER [--no-ini] [--bitmaps-only]
@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bmp import assemble, colour_table, grid, info_header, pixel_data  # noqa: E402
 import database  # noqa: E402
+import definitions  # noqa: E402
 import system_data  # noqa: E402
 import world_map  # noqa: E402
 
@@ -53,6 +54,9 @@ def write_project(folder):
     for kind, name in DATABASE_FILES.items():
         write(os.path.join(project, "database", name), database.write_file(kind, database.default_list(kind)))
     write(os.path.join(project, "WorldMap.dat"), world_map.WorldMap().write())
+    # Two default entries in each list: entry 0 stands for none.
+    palette = {name: [{}, {}] for name, _ in definitions.PALETTE}
+    write(os.path.join(project, "CommonPalette.ghue7"), definitions.write_file("palette", palette).bytes())
 
 
 def main(argv):
