@@ -4,6 +4,7 @@
 #include "app/game_main.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "app/save_data.h"
 
 void* g_hInstance = nullptr;
 std::atomic<HWND> g_hWnd{nullptr};
@@ -30,5 +31,7 @@ cThread thGame, thPause, thRanking, thStageLoad;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};
-std::int32_t g_nStageBgm = 0;
-std::int32_t g_nStageBgmLoop = 1;
+cSaveData g_PlayData;
+cSaveData g_StageStartData;
+cSaveData g_PrevStageStartData;
+cVector<cSaveSlot> g_SaveSlots(kSaveSlotCount);

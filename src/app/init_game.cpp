@@ -6,8 +6,10 @@
 #include "app/main_window.h"
 #include "app/option_data.h"
 #include "app/pending.h"
+#include "app/save_data.h"
 #include "app/screen_mode.h"
 #include "app/system_ini.h"
+#include "data/common_palette/common_palette.h"
 #include "data/data_path.h"
 #include "data/database/database.h"
 #include "data/database/runtime_tables.h"
@@ -96,7 +98,7 @@ void StartFreeStage() {
         host::PostMessage(g_hMainWnd, WM_CLOSE, 0, 0);
         return;
     }
-    // The play data's part sequence is cleared here once the play data exists.
+    g_PlayData.m_bPartSequence = 0;
     g_GameMain.m_nPlayKind = 2;
     g_GameMain.m_bModeRanking = 1;
     g_GameMain.m_nTitleEntry = 3;
@@ -195,7 +197,8 @@ bool InitGame(std::string_view commandLine, std::int32_t showCommand) {
     }
     DS_LoadSounds(g_SoundTable, g_SoundDefs, OptionVolumeToDecibels(g_OptionData.m_nVolume));
     if (!LoadProjectFile(g_WorldMapData, 13)) return false;
-    // The common palette is loaded here (path 7) once its records exist.
+    // Read in place: its templates are looked up in the list as it stands.
+    if (!LoadProjectFile(g_CommonPalette, 7)) return false;
     StartFreeStage();
     WriteVideoReport();
     return true;

@@ -4,6 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/pending.h"
+#include "app/save_data.h"
 #include "host/message_box.h"
 #include "host/messages.h"
 #include "host/process.h"
@@ -186,13 +187,13 @@ void cMainWindow::PlayMusic(WPARAM slot, LPARAM databaseIndex) {
         g_Bgm.Play(0, n, VecAt(g_SystemData.m_BgmLoop, n) != 0, 0, restart);
     } else if (slot == 4) {
         const std::int32_t index = static_cast<std::int32_t>(databaseIndex);
-        g_nStageBgm = index;
+        g_PlayData.m_nStageBgm = index;
         const cBgmData& bgm = VecAt(g_Database.m_Bgms, index);
         g_Bgm.SetFile(4, bgm.m_strFile);
         if (index == 0)
             g_Bgm.Stop();
         else
-            g_Bgm.Play(0, 4, g_nStageBgmLoop != 0, 0, true);
+            g_Bgm.Play(0, 4, g_PlayData.m_nStageBgmLoop != 0, 0, true);
     }
 }
 

@@ -38,11 +38,6 @@ void SafeDeleteWnd(T*& window) {
     window = nullptr;
 }
 
-// The stage music playing now and its loop argument; they move into the play
-// data when it is built.
-extern std::int32_t g_nStageBgm;
-extern std::int32_t g_nStageBgmLoop;
-
 // Senders of the sound request.
 void PlaySE(std::int32_t index);
 void PlayDataSE(std::int16_t databaseSound);

@@ -4,6 +4,7 @@
 
 #include "app/game_main.h"
 #include "app/main_window.h"
+#include "app/save_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
 #include "host/messages.h"
@@ -14,21 +15,21 @@ namespace {
 TEST(MusicRequest, StageMusicZeroStopsAndIsRecorded) {
     HWND hwnd = host::CreateWindowHandle(&WndProc);
     g_Database.m_Bgms.resize(3);
-    g_nStageBgm = 7;
+    g_PlayData.m_nStageBgm = 7;
     WndProc(hwnd, WM_PLAY_MUSIC, 4, 0);
-    EXPECT_EQ(g_nStageBgm, 0);
+    EXPECT_EQ(g_PlayData.m_nStageBgm, 0);
     EXPECT_EQ(g_Bgm.PlayerState(0), 0);
     // An index beyond the database is the checked access's: logged, entry 0.
     WndProc(hwnd, WM_PLAY_MUSIC, 4, 2);
-    EXPECT_EQ(g_nStageBgm, 2);
+    EXPECT_EQ(g_PlayData.m_nStageBgm, 2);
     host::DestroyWindowHandle(hwnd);
 }
 
 TEST(MusicRequest, OtherSlotsDoNothing) {
     HWND hwnd = host::CreateWindowHandle(&WndProc);
-    g_nStageBgm = 5;
+    g_PlayData.m_nStageBgm = 5;
     WndProc(hwnd, WM_PLAY_MUSIC, 9, 3);
-    EXPECT_EQ(g_nStageBgm, 5);
+    EXPECT_EQ(g_PlayData.m_nStageBgm, 5);
     host::DestroyWindowHandle(hwnd);
 }
 
