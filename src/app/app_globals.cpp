@@ -16,7 +16,7 @@ host::Rect g_rcScreenClient;
 std::atomic<std::int32_t> g_bDialogDone{0};
 std::atomic<std::int32_t> g_bDialogChosen{0};
 std::atomic<std::int32_t> g_bNameEntryDone{0};
-std::string g_strStageFileName;
+// g_strStageFileName and thStageLoad belong to the stage loader (data/stage/stage_file.h).
 
 std::atomic<std::int32_t> g_bFrameLimit{0};
 std::atomic<std::int32_t> g_bBltPresent{0};
@@ -27,7 +27,7 @@ std::int32_t g_nBitDepth = 32;
 
 cWindowGroup g_WindowGroup;
 cMainWindow g_MainWindow;
-cThread thGame, thPause, thRanking, thStageLoad;
+cThread thGame, thPause, thRanking;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};

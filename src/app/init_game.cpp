@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/option_data.h"
 #include "app/pending.h"
+#include "app/start_stage_file.h"
 #include "app/save_data.h"
 #include "app/screen_mode.h"
 #include "app/system_ini.h"

@@ -4,6 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/pending.h"
+#include "app/start_stage_file.h"
 #include "app/save_data.h"
 #include "host/message_box.h"
 #include "host/messages.h"

@@ -6,7 +6,6 @@
 
 
 void RunNameEntryDialog() {}
-bool StartStageFile(std::string_view, std::int32_t) { return true; }
 bool LoadReplayFile(std::string_view) { return true; }
 bool SelectReplaySaveFile(std::string&) { return false; }
 bool SaveReplayFile(std::string_view, bool) { return true; }

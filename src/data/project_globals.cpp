@@ -6,6 +6,7 @@
 #include "data/common_palette/palette_read_context.h"
 #include "data/database/database.h"
 #include "data/database/runtime_tables.h"
+#include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "data/world_map/world_map_data.h"
 
@@ -23,5 +24,8 @@ cVector<std::string> g_FontFaces = BuildFontFaces();
 cWorldMapData g_WorldMapData;
 
 cCommonPalette g_CommonPalette;
-// The stage palette's lists are the stage data's, set where the stage data is.
-cPaletteReadContext g_PaletteReadContext{g_CommonPalette.Lists(), {}};
+// The stage palette's lists are the stage data's own; their addresses do not
+// depend on which globals are made first.
+cPaletteReadContext g_PaletteReadContext{
+    g_CommonPalette.Lists(),
+    {&g_StageData.m_PaletteBlocks, &g_StageData.m_PaletteCharas, &g_StageData.m_PaletteItems}};

@@ -5,6 +5,8 @@
 #include "app/option_data.h"
 #include "app/screen_mode.h"
 #include "app/system_ini.h"
+#include "data/definitions/chara_data.h"
+#include "data/stage/stage_data.h"
 #include "platform/base/log.h"
 #include "support/files.h"
 #include "support/run_game.h"
@@ -164,11 +166,28 @@ TEST(Startup, TheStartFile) {
         << run.stderrText;
     EXPECT_NE(testfiles::Read("game/t1.txt").find("1 mode 0 -> 0"), std::string::npos);
     // One that exists is test-played at once, its newest numbered variant.
-    testfiles::Write("game/data/lvl7/one.lvl7_003", "");
+    {
+        cStageData stage;
+        cCharaData hero;
+        hero.m_nKind = 0;
+        hero.m_nImage = 1;
+        stage.m_Charas.push_back(hero);
+        ASSERT_TRUE(stage.Save("game\\data\\lvl7\\one.lvl7_003"));
+        testfiles::Write("game/data/lvl7/one.lvl7_001", "an older, damaged variant");
+    }
     run = testgame::RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "5"}, {"QUORVEL_TRACE", "t2.txt"}},
                             {"data/lvl7/one.lvl7"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(testfiles::Read("game/t2.txt").find("1 mode 0 -> 4"), std::string::npos) << testfiles::Read("game/t2.txt");
+    EXPECT_NE(testfiles::Read("game/t2.txt").find("1 mode 0 -> 4"), std::string::npos)
+        << testfiles::Read("game/t2.txt") << run.stderrText;
+    // One that exists but cannot be started closes the game.
+    testfiles::Write("game/data/lvl7/bad.lvl7_000", std::string("\xD9\0\0\0no end marker", 17));
+    run = testgame::RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "500"}, {"QUORVEL_TRACE", "t3.txt"}},
+                            {"data/lvl7/bad.lvl7"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string trace = testfiles::Read("game/t3.txt");
+    EXPECT_NE(trace.find("WM_CLOSE"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("500 close"), std::string::npos) << "closed by the failed start, not by the frame limit";
 }
 
 }  // namespace

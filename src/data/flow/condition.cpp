@@ -96,8 +96,12 @@ void cEdKeyCondition::NormalizeKeys() {
 // Lists
 
 void ReadConditionList(cRecordReader& in, cVector<cEdCondition>& list) {
-    cEdCondition prototype;
-    prototype.Clear();
+    // Made once: every definition of a stage has a condition list.
+    static const cEdCondition prototype = [] {
+        cEdCondition cleared;
+        cleared.Clear();
+        return cleared;
+    }();
     ReadRecordList(in, list, prototype);
 }
 

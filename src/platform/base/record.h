@@ -267,6 +267,11 @@ template <class T>
     requires std::derived_from<T, cRecord>
 void ReadRecordList(cRecordReader& in, cVector<T>& list, const T& prototype = T()) {
     const std::uint32_t count = in.ReadCount(kMinRecordBytes);
+    // Most lists of a large file are empty: no prototype copy for them.
+    if (count == 0) {
+        list.clear();
+        return;
+    }
     T element(prototype);
     element.DeclareFields(g_nDataVersion);
     list.assign(count, element);
@@ -279,6 +284,10 @@ template <class T>
     requires std::derived_from<T, cRecord>
 void ResizeRecordList(cRecordReader& in, cVector<T>& list, const T& prototype = T()) {
     const std::uint32_t count = in.ReadCount(kMinRecordBytes);
+    if (count == 0) {
+        list.clear();
+        return;
+    }
     T element(prototype);
     element.DeclareFields(g_nDataVersion);
     list.resize(count, element);

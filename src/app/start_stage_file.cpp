@@ -1,12 +1,8 @@
-// Starting a stage file on its own: a free play, or the test play of the
-// start file.
-//
-// Kept out of the build (the name does not end in .cpp) until the stage
-// loader exists; app/pending.cpp holds the stand-in meanwhile.
+#include "app/start_stage_file.h"
+
 #include <string>
 
 #include "app/init_game.h"
-#include "app/pending.h"
 #include "app/save_data.h"
 #include "data/stage/stage_file.h"
 #include "platform/base/log.h"

@@ -9,7 +9,7 @@
 
 #include "app/app_globals.h"
 #include "app/init_game.h"
-#include "app/pending.h"
+#include "app/start_stage_file.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_file.h"
 #include "save_fixture.h"
