@@ -88,7 +88,8 @@ TEST_F(StartStageFileTest, TheLoadersOwnNameCanBeStartedAgain) {
 }
 
 TEST_F(StartStageFileTest, AMissingOrDamagedStageIsRefused) {
-    testfiles::Write("data/lvl7/Broken.lvl7_000", std::string("\xD9\0\0\0garbage, and no end marker", 32));
+    static constexpr char kBroken[] = "\xD9\0\0\0garbage, and no end marker";
+    testfiles::Write("data/lvl7/Broken.lvl7_000", std::string(kBroken, sizeof kBroken - 1));
     WriteStage("data\\lvl7\\NoHero.lvl7_000", false);
     const std::pair<const char*, std::int32_t> refused[] = {
         {"data\\lvl7\\Missing.lvl7_000", 0},
