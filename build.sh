@@ -60,9 +60,10 @@ case "$cmd" in
     install_missing
     configure build
     cmake --build build -j "$JOBS"
-    # The game runs in its own folder, which holds data\, bmp\ and the rest.
-    mkdir -p build/game
-    cd build/game
+    # The build writes the sample game into build/sample (its project, bitmaps,
+    # sounds and music); the game runs there, and its first start copies the
+    # project from default\ to data\.
+    cd build/sample
     if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
       echo "No display: the game runs headless for 600 frames."
       export QUORVEL_HEADLESS=1 QUORVEL_FRAMES=${QUORVEL_FRAMES:-600}

@@ -1,0 +1,71 @@
+// The stages of the sample game as their sources hold them: text grids of
+// one character a cell (tools/sample/stages/stage*.txt) read through one
+// legend (stages/legend.txt). A stage file is a few settings, then "map" and
+// the rows of the grid, top row first:
+//
+//   title  はじまりの草原      the stage's name, shown on the world map
+//   file   Stage01-1          the base name of the stage file (in the lvl7 folder)
+//   bgm    bgm\Stage1         the tune the stage plays
+//   back   bmp\back\青空.bmp  a background layer, first the farthest
+//   timer  300                the time limit in seconds, 0 none
+//   map
+//   ....................
+//
+// The grid gives only where things are; the stage records made from it take
+// each name's definition from the palettes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sample {
+
+enum class CellKind { Block, Chara, Item };
+
+struct LegendEntry {
+    char c = '.';
+    CellKind kind = CellKind::Block;
+    std::string name;
+    std::string what;
+};
+
+struct Legend {
+    std::vector<LegendEntry> entries;
+    const LegendEntry* Find(char c) const;
+};
+
+// One placed thing: a cell of the grid that is not empty.
+struct Placement {
+    CellKind kind = CellKind::Block;
+    std::string name;
+    int col = 0;
+    int row = 0;
+};
+
+struct StageGrid {
+    std::string source;  // the file it came from, for messages
+    std::string title;   // CP932
+    std::string file;
+    std::string bgm;
+    std::vector<std::string> backs;  // CP932 file names
+    int timer = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::string> rows;
+    std::vector<Placement> blocks, charas, items;
+
+    // The placements of one name, in reading order.
+    std::vector<Placement> Find(std::string_view name) const;
+};
+
+// Both report every problem (with the source's name and line) and return
+// false when there was any; what could be read is kept.
+bool ParseLegend(std::string_view text, const std::string& source, Legend& legend);
+bool ParseStageGrid(std::string_view text, const std::string& source, const Legend& legend, StageGrid& stage);
+
+// The legend and every stage*.txt of the folder, stages in the order of
+// their names.
+bool LoadStageSources(const std::string& folder, Legend& legend, std::vector<StageGrid>& stages);
+
+}  // namespace sample
