@@ -2,9 +2,9 @@
 //
 // Writes the sample game into GAMEFOLDER: the project "default\" (which the
 // game's first start copies to "data\"), the bitmaps, blend tables, sound
-// effects, music and "System.ini". The stage grids are read and checked; the
-// stage files made from them follow with the palette's definitions. SOURCES is tools/sample, which holds the
-// text sprites (art\) and the stage grids (stages\). Every build runs it; the
+// effects, music, "System.ini" and the stage files, made from the stage grids
+// with the common palette's definitions. SOURCES is tools/sample, which holds
+// the text sprites (art\) and the stage grids (stages\). Every build runs it; the
 // folder is written afresh each time but for "user_data\", the player's own
 // data, and a stale "data\" is removed so that the game never plays an older
 // copy of the project.
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     sample::WriteSystemData();
     sample::WriteWorldMap();
     sample::WriteCommonPalette();
+    sample::WriteStageFiles(stages);
     sample::WriteGameFile("System.ini", std::string_view(kSystemIni, sizeof kSystemIni - 1));
 
     if (sample::HadProblems()) {

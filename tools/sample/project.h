@@ -1,9 +1,13 @@
 // The project records of "default\", filled in as the editor would fill them
 // and saved with the game's own record writers: the ten databases, the system
-// data, the world map and the common palette. The databases go first: the
+// data, the world map, the common palette and the stage files. The databases go first: the
 // system data's writer checks its music numbers against the music database,
 // and the palette's writer every reference against both.
 #pragma once
+
+#include <vector>
+
+#include "sample/stage_grid.h"
 
 namespace sample {
 
@@ -20,5 +24,8 @@ bool WriteSystemData();
 bool WriteWorldMap();
 // After the databases and the system data, which its references are checked against.
 bool WriteCommonPalette();
+// After the common palette, whose entries the stages place: one stage file a
+// grid, "default\lvl7\<file>.lvl7_000".
+bool WriteStageFiles(const std::vector<StageGrid>& grids);
 
 }  // namespace sample

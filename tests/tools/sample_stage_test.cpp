@@ -1,0 +1,175 @@
+// The stage files of the sample game: each one read back through the game's
+// stage loader against the project, holding its grid as the palette defines
+// it, and the game binary test-playing it from its command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/common_palette/common_palette.h"
+#include "data/data_path.h"
+#include "data/database/database.h"
+#include "data/flow/command_info.h"
+#include "data/project_read_context.h"
+#include "data/stage/stage_data.h"
+#include "data/stage/stage_file.h"
+#include "data/system/system_data.h"
+#include "platform/base/log.h"
+#include "sample/catalogue.h"
+#include "sample/common_palette.h"
+#include "sample/music.h"
+#include "sample/stage_grid.h"
+#include "support/files.h"
+#include "support/main_window_probe.h"
+#include "support/run_game.h"
+#include "tools/sample_folder.h"
+
+namespace {
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::vector<sample::StageGrid> Grids() {
+    sample::Legend legend;
+    std::vector<sample::StageGrid> grids;
+    EXPECT_TRUE(sample::LoadStageSources(std::string(QUORVEL_SAMPLE_SOURCES) + "/stages", legend, grids));
+    return grids;
+}
+
+class SampleStages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        samplefolder::Copy(".", {"default"});
+        samplefolder::CopyProjectAsData();
+        ASSERT_TRUE(InitLog("Report_Game.txt"));
+        ASSERT_TRUE(g_Database.Load());
+        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
+        InstallProjectReadContext(false);
+        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
+    }
+    void TearDown() override {
+        g_StageData.SetDefault();
+        g_StageData.m_bLoaded = 0;
+        g_Database.SetDefault();
+        g_SystemData.SetDefault();
+        g_CommonPalette = cCommonPalette();
+        SetReadContext(nullptr);
+    }
+
+    MainWindowProbe m_Window;
+};
+
+TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
+    const std::vector<sample::StageGrid> grids = Grids();
+    ASSERT_EQ(grids.size(), 3u);
+    for (const sample::StageGrid& grid : grids) {
+        SCOPED_TRACE(grid.file);
+        // The world map names the base name; the loader finds the numbered file.
+        ASSERT_TRUE(LoadStageFile("data\\lvl7\\" + grid.file + ".lvl7", 1));
+        const cStageData& stage = g_StageData;
+        EXPECT_EQ(stage.m_bLoaded, 1);
+        EXPECT_EQ(stage.m_strName, grid.title);
+        EXPECT_EQ(stage.m_nMapWidth, grid.width);
+        EXPECT_EQ(stage.m_nMapHeight, grid.height);
+        EXPECT_EQ(stage.m_nFrameRate, 60);
+        EXPECT_EQ(stage.m_nBgm, sample::TuneNumber(grid.bgm));
+        EXPECT_NE(stage.m_nBgm, 0);
+        EXPECT_EQ(stage.m_Backgrounds.size(), grid.backs.size());
+        for (std::size_t i = 0; i < stage.m_Backgrounds.size() && i < grid.backs.size(); ++i)
+            EXPECT_EQ(stage.m_Backgrounds[i].m_strImage, grid.backs[i]);
+
+        // Every placement stands at its cell and reads as its palette entry.
+        ASSERT_EQ(stage.m_Blocks.size(), grid.blocks.size());
+        for (std::size_t i = 0; i < grid.blocks.size(); ++i) {
+            const cBlockData& block = stage.m_Blocks[i];
+            EXPECT_EQ(block.m_nCol, grid.blocks[i].col);
+            EXPECT_EQ(block.m_nRow, grid.blocks[i].row);
+            EXPECT_EQ(block.m_nTplSrc, 1);
+            EXPECT_EQ(block.m_nImage, sample::BlockImage(grid.blocks[i].name)) << grid.blocks[i].name;
+        }
+        ASSERT_EQ(stage.m_Charas.size(), grid.charas.size());
+        int heroes = 0;
+        for (std::size_t i = 0; i < grid.charas.size(); ++i) {
+            const cCharaData& chara = stage.m_Charas[i];
+            EXPECT_EQ(chara.m_nCol, grid.charas[i].col);
+            EXPECT_EQ(chara.m_nRow, grid.charas[i].row);
+            EXPECT_EQ(chara.m_nHeldItem, -1);
+            EXPECT_EQ(chara.m_nTplIndex, sample::PaletteCharaIndex(grid.charas[i].name));
+            EXPECT_NE(chara.m_nImage, 0);
+            if (chara.m_nKind == 0) {
+                ++heroes;
+                EXPECT_EQ(grid.charas[i].name, "hero");
+                EXPECT_EQ(chara.m_nImage, sample::kHeroImage);
+            }
+        }
+        EXPECT_EQ(heroes, 1);
+        ASSERT_EQ(stage.m_Items.size(), grid.items.size());
+        for (std::size_t i = 0; i < grid.items.size(); ++i) {
+            EXPECT_EQ(stage.m_Items[i].m_nCol, grid.items[i].col);
+            EXPECT_EQ(stage.m_Items[i].m_nRow, grid.items[i].row);
+            EXPECT_NE(stage.m_Items[i].m_nImage, 0);
+            if (grid.items[i].name == "star") EXPECT_EQ(stage.m_Items[i].m_CommandList.size(), 1u);
+        }
+    }
+    EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
+}
+
+TEST_F(SampleStages, ThePaletteGivesEachNameWhatItDoes) {
+    const cCommonPalette& palette = g_CommonPalette;
+    const auto block = [&](const char* name) { return VecAt(palette.m_Blocks, sample::PaletteBlockIndex(name)); };
+    EXPECT_EQ(block("grass").m_nSolid, 1);
+    EXPECT_EQ(block("bush").m_nSolid, 0);
+    EXPECT_EQ(block("water").m_nSolid, 0);
+    EXPECT_EQ(block("spikes").m_nSolid, 2);
+    EXPECT_EQ(block("lava").m_nSolid, 2);
+    EXPECT_EQ(block("spring").m_nSpecial, 1);
+    EXPECT_GT(block("spring").m_nSpecialParam, 0);
+    EXPECT_EQ(block("door").m_nSolid, 1);
+    int heroes = 0;
+    for (const cCharaData& chara : palette.m_Charas) heroes += chara.m_nKind == 0 ? 1 : 0;
+    EXPECT_EQ(heroes, 1);
+    EXPECT_EQ(VecAt(palette.m_Charas, sample::PaletteCharaIndex("hero")).m_nKind, 0);
+    EXPECT_EQ(VecAt(palette.m_Charas, sample::PaletteCharaIndex("lift")).m_bBlockChara, 1);
+    for (const char* item : sample::kItemNames)
+        EXPECT_NE(VecAt(palette.m_Items, sample::PaletteItemIndex(item)).m_nTakeSound, 0) << item;
+    // What taking an item does survives the writer's and the reader's checks.
+    const auto commands = [&](const char* name) {
+        return VecAt(palette.m_Items, sample::PaletteItemIndex(name)).m_CommandList;
+    };
+    for (const auto& [name, code] :
+         {std::pair{"coin", "sys.score = sys.score + 10"}, std::pair{"gem", "sys.score = sys.score + 100"},
+          std::pair{"heart", "pl.hp = pl.hp + 1"}, std::pair{"oneup", "sys.life = sys.life + 1"}}) {
+        ASSERT_EQ(commands(name).size(), 1u) << name;
+        EXPECT_EQ(commands(name)[0].m_bItem, 1);
+        EXPECT_EQ(commands(name)[0].m_nType, kCmdCode - kItemCommandShift);
+        EXPECT_EQ(commands(name)[0].m_strText, code);
+    }
+    ASSERT_EQ(commands("star").size(), 1u);
+    EXPECT_EQ(commands("star")[0].m_nType, kCmdStageClear - kItemCommandShift);
+    EXPECT_EQ(commands("star")[0].m_Params, (cVector<std::int32_t>{0, 0, 0, 0, 0}));
+    // Names outside the catalogue have no entry.
+    EXPECT_EQ(sample::PaletteBlockIndex("marble"), 0);
+    EXPECT_EQ(sample::PaletteCharaIndex("dragon"), 0);
+}
+
+TEST(SampleGame, TestPlaysEachStageFromItsCommandLine) {
+    samplefolder::Copy("game");
+    for (const sample::StageGrid& grid : Grids()) {
+        SCOPED_TRACE(grid.file);
+        std::filesystem::remove_all("game/data");
+        std::filesystem::remove("game/Report_Game.txt");
+        const std::string trace = "trace-" + grid.file + ".txt";
+        const testgame::Run run =
+            testgame::RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "30"}, {"QUORVEL_TRACE", trace}},
+                              {"data/lvl7/" + grid.file + ".lvl7"});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+        const std::string traced = testfiles::Read("game/" + trace);
+        EXPECT_NE(traced.find("1 mode 0 -> 4"), std::string::npos) << traced << run.stderrText;
+        const std::string report = testfiles::Read("game/Report_Game.txt");
+        for (const std::string& refusal : {std::string("err V["), std::string("err L["), U8(u8"失敗")})
+            EXPECT_EQ(report.find(refusal), std::string::npos) << refusal << "\n" << report;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The stage files of "default\lvl7\": each grid of tools/sample/stages made
+// into a stage record as the editor would make it. A placed thing is a copy
+// of its common-palette entry that names that entry as its template and
+// inherits every group, so a change to the palette reaches every stage.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/project_read_context.h"
+#include "data/stage/stage_data.h"
+#include "platform/base/checked.h"
+#include "sample/common_palette.h"
+#include "sample/music.h"
+#include "sample/output.h"
+#include "sample/project.h"
+
+namespace sample {
+
+namespace {
+
+constexpr int kBlockPixels = 32;
+constexpr int kScreenW = 640;
+constexpr int kScreenH = 480;
+
+template <class T>
+bool Place(cVector<T>& placed, const cVector<T>& palette, int index, const Placement& where, const StageGrid& grid) {
+    if (index <= 0 || index >= static_cast<int>(palette.size())) {
+        Problem("%s: %s at column %d, row %d has no palette entry", grid.source.c_str(), where.name.c_str(), where.col,
+                where.row);
+        return false;
+    }
+    T copy = VecAt(palette, index);
+    copy.m_nCol = static_cast<std::int16_t>(where.col);
+    copy.m_nRow = static_cast<std::int16_t>(where.row);
+    copy.m_nTplSrc = 1;
+    copy.m_nTplIndex = static_cast<std::int16_t>(index);
+    for (std::uint8_t& flag : copy.m_Inherit) flag = 1;
+    placed.push_back(copy);
+    return true;
+}
+
+// The grid reader has made sure of one hero a stage; false when a name has no
+// palette entry or the tune is not in the music database.
+bool MakeStage(const StageGrid& grid, cStageData& stage) {
+    bool ok = true;
+    stage.SetDefault();
+    stage.m_strName = grid.title;
+    stage.m_nMapWidth = grid.width;
+    stage.m_nMapHeight = grid.height;
+    stage.m_nFrameRate = 60;
+    stage.m_nHitLevel = 10;
+    stage.SetHitJudgeLevel(stage.m_nHitLevel);
+    stage.m_bTimer = grid.timer > 0 ? 1 : 0;
+    if (grid.timer > 0) stage.m_nTimerStart = grid.timer;
+    stage.m_nBorderX = std::max(0, grid.width * kBlockPixels - kScreenW);
+    stage.m_nBorderY = std::max(0, grid.height * kBlockPixels - kScreenH);
+    if (!grid.bgm.empty()) {
+        stage.m_nBgm = TuneNumber(grid.bgm);
+        if (stage.m_nBgm == 0) {
+            Problem("%s: no tune %s", grid.source.c_str(), grid.bgm.c_str());
+            ok = false;
+        }
+        stage.m_bBgmLoop = 1;
+    }
+    if (!grid.backs.empty()) {
+        // The farthest layer moves least.
+        stage.m_Backgrounds.clear();
+        double factor = 0.1;
+        for (const std::string& image : grid.backs) {
+            cBackgroundData back;
+            back.m_nFillKind = 0;
+            back.m_strImage = image;
+            back.m_dFactorX = factor;
+            back.m_dFactorY = factor;
+            stage.m_Backgrounds.push_back(back);
+            factor += 0.2;
+        }
+    }
+
+    const cVector<cBlockData> blocks = CommonBlocks();
+    const cVector<cCharaData> charas = CommonCharas();
+    const cVector<cItemData> items = CommonItems();
+    for (const Placement& p : grid.blocks) ok = Place(stage.m_Blocks, blocks, PaletteBlockIndex(p.name), p, grid) && ok;
+    for (const Placement& p : grid.charas) {
+        ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid) && ok;
+        if (!stage.m_Charas.empty()) stage.m_Charas.back().m_nHeldItem = -1;
+    }
+    for (const Placement& p : grid.items) ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid) && ok;
+    return ok;
+}
+
+}  // namespace
+
+bool WriteStageFiles(const std::vector<StageGrid>& grids) {
+    // Placed copies are checked against the common palette just written.
+    InstallProjectReadContext(false);
+    bool ok = true;
+    for (const StageGrid& grid : grids) {
+        cStageData stage;
+        ok = MakeStage(grid, stage) && ok;
+        const std::string path = "default\\lvl7\\" + grid.file + ".lvl7_000";
+        if (!MakeParentFolders(path) || !stage.Save(path)) {
+            Problem("cannot write %s", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace sample
