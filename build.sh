@@ -42,6 +42,7 @@ run_tests() { # dir
 }
 
 cmd=${1:-}
+shift || true
 case "$cmd" in
   test)
     install_missing
