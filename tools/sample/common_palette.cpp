@@ -4,8 +4,7 @@
 //
 // The definitions say how each thing looks and how it is hit, and the items
 // what taking them does (score, a life, HP, the stage clear). What the cast
-// does comes from flows, which are left out until the game runs them, so the
-// characters stand where the stages place them.
+// does comes from its flows (flows.cpp).
 #include "sample/common_palette.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "data/flow/command_info.h"
 #include "data/project_read_context.h"
 #include "sample/catalogue.h"
+#include "sample/flows.h"
 #include "sample/output.h"
 #include "sample/project.h"
 #include "sample/sounds.h"
@@ -107,6 +107,7 @@ cCharaData Chara(const CastMember& member) {
         chara.m_nDeathEffect = kCharaFxBurst;
     }
     const std::string_view name = member.name;
+    chara.m_FlowList = CastFlows(name);
     if (name == "hero") {
         chara.m_nKind = 0;
         chara.m_nFacing = 1;

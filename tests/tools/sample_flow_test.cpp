@@ -1,0 +1,170 @@
+// The cast's flows in the sample game's common palette: read back through the
+// game's reader they are the flows the generator built, with nothing
+// repaired on the way (a silent repair would show as a changed value).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/common_palette/common_palette.h"
+#include "data/data_path.h"
+#include "data/database/database.h"
+#include "data/flow/command_info.h"
+#include "data/project_read_context.h"
+#include "data/system/system_data.h"
+#include "platform/base/log.h"
+#include "sample/catalogue.h"
+#include "sample/common_palette.h"
+#include "sample/flows.h"
+#include "sample/project.h"
+#include "support/files.h"
+#include "tools/sample_folder.h"
+
+namespace {
+
+class SampleFlows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        samplefolder::Copy(".", {"default"});
+        samplefolder::CopyProjectAsData();
+        ASSERT_TRUE(InitLog("Report_Game.txt"));
+        ASSERT_TRUE(g_Database.Load());
+        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
+        InstallProjectReadContext(false);
+        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
+    }
+    void TearDown() override {
+        g_Database.SetDefault();
+        g_SystemData.SetDefault();
+        g_CommonPalette = cCommonPalette();
+        SetReadContext(nullptr);
+    }
+
+    static const cVector<cEdFlow>& Flows(const char* name) {
+        return VecAt(g_CommonPalette.m_Charas, sample::PaletteCharaIndex(name)).m_FlowList;
+    }
+};
+
+std::vector<int> Types(const cEdFlow& flow) {
+    std::vector<int> types;
+    for (const cEdCommand& command : flow.m_CommandList) types.push_back(command.m_nType);
+    return types;
+}
+
+void ExpectSameCommand(const cEdCommand& read, const cEdCommand& built) {
+    EXPECT_EQ(read.m_bItem, 0);
+    EXPECT_EQ(read.m_nType, built.m_nType);
+    EXPECT_EQ(read.m_Params, built.m_Params);
+    EXPECT_EQ(read.m_strText, built.m_strText);
+    EXPECT_EQ(read.m_nTime, built.m_nTime);
+    EXPECT_EQ(read.m_nSound, built.m_nSound);
+    EXPECT_EQ(read.m_nAnime, built.m_nAnime);
+    ASSERT_EQ(static_cast<bool>(read.m_pMove), static_cast<bool>(built.m_pMove));
+    if (read.m_pMove) {
+        EXPECT_EQ(read.m_pMove->m_nDirection, built.m_pMove->m_nDirection);
+        EXPECT_EQ(read.m_pMove->m_nSpeed, built.m_pMove->m_nSpeed);
+    }
+    ASSERT_EQ(static_cast<bool>(read.m_pShot), static_cast<bool>(built.m_pShot));
+    if (read.m_pShot) {
+        EXPECT_EQ(read.m_pShot->m_nGraphic, built.m_pShot->m_nGraphic);
+        EXPECT_EQ(read.m_pShot->m_nPerVolley, built.m_pShot->m_nPerVolley);
+        EXPECT_EQ(read.m_pShot->m_nSpeed, built.m_pShot->m_nSpeed);
+        EXPECT_EQ(read.m_pShot->m_nPower, built.m_pShot->m_nPower);
+        EXPECT_EQ(read.m_pShot->m_bAim, built.m_pShot->m_bAim);
+    }
+}
+
+TEST_F(SampleFlows, EveryCharacterReadsBackWithTheFlowsBuiltForIt) {
+    for (const char* name : sample::kCastNames) {
+        SCOPED_TRACE(name);
+        const cVector<cEdFlow> built = sample::CastFlows(name);
+        const cVector<cEdFlow>& read = Flows(name);
+        ASSERT_EQ(read.size(), built.size());
+        for (std::size_t f = 0; f < read.size(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(read[f].m_nTrigger, built[f].m_nTrigger);
+            EXPECT_EQ(read[f].m_bKeyContinuous, built[f].m_bKeyContinuous);
+            ASSERT_EQ(read[f].m_KeyCondList.size(), built[f].m_KeyCondList.size());
+            for (std::size_t k = 0; k < read[f].m_KeyCondList.size(); ++k)
+                EXPECT_EQ(read[f].m_KeyCondList[k].m_Keys, built[f].m_KeyCondList[k].m_Keys);
+            ASSERT_EQ(read[f].m_CondList.size(), built[f].m_CondList.size());
+            for (std::size_t c = 0; c < read[f].m_CondList.size(); ++c) {
+                EXPECT_EQ(read[f].m_CondList[c].m_nKind, built[f].m_CondList[c].m_nKind);
+                EXPECT_EQ(read[f].m_CondList[c].m_nValue, built[f].m_CondList[c].m_nValue);
+                EXPECT_EQ(read[f].m_CondList[c].m_nRange, built[f].m_CondList[c].m_nRange);
+            }
+            ASSERT_EQ(read[f].m_CommandList.size(), built[f].m_CommandList.size());
+            for (std::size_t c = 0; c < read[f].m_CommandList.size(); ++c)
+                ExpectSameCommand(read[f].m_CommandList[c], built[f].m_CommandList[c]);
+        }
+    }
+    // Nothing was out of range, so reading repaired and refused nothing.
+    EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
+}
+
+TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
+    // The hero: left and right while held, a jump on Z and a star on X, each
+    // on the press alone.
+    const cVector<cEdFlow>& hero = Flows("hero");
+    ASSERT_EQ(hero.size(), 4u);
+    struct KeyFlow {
+        std::size_t key;
+        bool continuous;
+        std::vector<int> types;
+    };
+    const KeyFlow expected[] = {{1, true, {kCmdStraightMove}}, {2, true, {kCmdStraightMove}},
+                                {11, false, {10}}, {12, false, {kCmdShot}}};
+    for (std::size_t i = 0; i < hero.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hero[i].m_nTrigger, 0);
+        ASSERT_EQ(hero[i].m_KeyCondList.size(), 1u);
+        std::vector<std::uint8_t> keys(kKeyEntryCount, 0);
+        keys[expected[i].key] = 1;
+        EXPECT_EQ(std::vector<std::uint8_t>(hero[i].m_KeyCondList[0].m_Keys.begin(),
+                                            hero[i].m_KeyCondList[0].m_Keys.end()),
+                  keys);
+        EXPECT_EQ(hero[i].m_bKeyContinuous, expected[i].continuous ? 1 : 0);
+        EXPECT_EQ(Types(hero[i]), expected[i].types);
+    }
+    EXPECT_EQ(hero[0].m_CommandList[0].m_pMove->m_nDirection, kDirLeft);
+    EXPECT_EQ(hero[1].m_CommandList[0].m_pMove->m_nDirection, kDirRight);
+    EXPECT_NE(hero[2].m_CommandList[0].m_nSound, 0);
+    EXPECT_GT(hero[3].m_CommandList[0].m_pShot->m_nPower, 0);
+
+    // The enemies move on their own, from the start.
+    for (const char* enemy : {"slime", "bat", "frog", "turret", "spike", "ghost"}) {
+        ASSERT_FALSE(Flows(enemy).empty()) << enemy;
+        EXPECT_EQ(Flows(enemy)[0].m_nTrigger, 0) << enemy;
+        EXPECT_TRUE(Flows(enemy)[0].m_KeyCondList.empty()) << enemy;
+    }
+    EXPECT_EQ(Types(Flows("turret")[0]), (std::vector<int>{kCmdWait, kCmdShot}));
+    EXPECT_EQ(Flows("turret")[0].m_CommandList[1].m_pShot->m_bAim, 1);
+
+    // The fairy speaks when the hero comes within reach.
+    const cVector<cEdFlow>& fairy = Flows("fairy");
+    ASSERT_EQ(fairy.size(), 1u);
+    ASSERT_EQ(fairy[0].m_CondList.size(), 1u);
+    EXPECT_EQ(fairy[0].m_CondList[0].m_nKind, 7);
+    EXPECT_EQ(Types(fairy[0]), (std::vector<int>{19, kCmdWait}));
+    EXPECT_FALSE(fairy[0].m_CommandList[0].m_strText.empty());
+
+    // King Puni: the screen shakes on each hit; his fall flashes it, runs a
+    // code command and clears the stage.
+    const cVector<cEdFlow>& boss = Flows("boss");
+    ASSERT_EQ(boss.size(), 3u);
+    EXPECT_EQ(boss[1].m_nTrigger, 1);
+    EXPECT_EQ(Types(boss[1]), (std::vector<int>{kCmdScrEffect}));
+    EXPECT_EQ(boss[1].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
+    EXPECT_EQ(boss[2].m_nTrigger, 3);
+    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
+    EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxFlash);
+    EXPECT_EQ(boss[2].m_CommandList[1].m_strText, "sys.score = sys.score + 1000");
+    EXPECT_EQ(Types(boss[0])[2], kCmdShot);
+    EXPECT_EQ(boss[0].m_CommandList[1].m_Params[0], sample::kAnimeRoar);
+
+    // The sign and the switch only stand where they are placed.
+    EXPECT_TRUE(Flows("sign").empty());
+    EXPECT_TRUE(Flows("switch").empty());
+}
+
+}  // namespace

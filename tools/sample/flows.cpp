@@ -1,0 +1,201 @@
+// The flows of the sample game's cast. Each character gets a few short flows
+// that serve the stage it appears in: the hero walks, jumps and shoots on the
+// keys; the slimes patrol their ledges, the bats sweep to and fro, the frogs
+// hop, the turrets fire at the hero, the lift carries the hero across a gap,
+// the fairy speaks when the hero comes near, and King Puni stomps about,
+// shakes the screen when hit and ends the stage when he falls.
+//
+// Every command is built with exactly the parameters its command table
+// gives, so writing the palette has nothing to repair.
+#include "sample/flows.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "data/flow/command_info.h"
+#include "sample/catalogue.h"
+#include "sample/project.h"
+#include "sample/sounds.h"
+
+namespace sample {
+
+namespace {
+
+// Key entries of a key condition: direction logs first, then the buttons.
+constexpr std::size_t kKeyLeft = 1;
+constexpr std::size_t kKeyRight = 2;
+constexpr std::size_t kKeyButton1 = 11;  // Z: jump
+constexpr std::size_t kKeyButton2 = 12;  // X: shoot
+
+// Command types the shared table leaves unnamed.
+constexpr std::int32_t kCmdGroundTurnMove = 3;
+constexpr std::int32_t kCmdJump = 10;
+constexpr std::int32_t kCmdMessage = 19;
+
+// Triggers.
+constexpr std::int8_t kAlways = 0;
+constexpr std::int8_t kOnDamage = 1;
+constexpr std::int8_t kOnDeath = 3;
+
+// A character command of a type, its parameters all 0 but those given;
+// length in tenths of a second.
+cEdCommand Command(std::int32_t type, std::vector<std::int32_t> params = {}, std::int16_t tenths = 0) {
+    cEdCommand command;
+    command.Reset();
+    command.m_nType = static_cast<std::int8_t>(type);
+    const cCommandInfo* info = FindCommandInfo(false, type);
+    params.resize(static_cast<std::size_t>(info != nullptr ? info->m_nParamCount : 0), 0);
+    command.m_Params.assign(params.begin(), params.end());
+    command.m_nTime = tenths;
+    return command;
+}
+
+cEdCommand Wait(std::int16_t tenths) { return Command(kCmdWait, {}, tenths); }
+
+// A straight move in a direction at a speed (tenths of a pixel a frame).
+cEdCommand Straight(std::int32_t direction, std::int16_t speed, std::int16_t tenths) {
+    cEdCommand command = Command(kCmdStraightMove, {}, tenths);
+    NewMove(command.m_pMove);
+    command.m_pMove->m_nDirection = static_cast<std::uint8_t>(direction);
+    command.m_pMove->m_nSpeed = speed;
+    return command;
+}
+
+// Walking forward and turning at walls and ledges.
+cEdCommand Patrol(std::int16_t speed, std::int16_t tenths) {
+    cEdCommand command = Command(kCmdGroundTurnMove, {}, tenths);
+    NewMove(command.m_pMove);
+    command.m_pMove->m_nSpeed = speed;
+    return command;
+}
+
+// A jump of a height in half-blocks. Type 0 jumps whole; type 1 jumps higher
+// while the flow's keys stay held. The height stands in both height slots,
+// so that the run-speed type would give the same jump.
+cEdCommand Jump(std::int32_t type, std::int32_t height) {
+    cEdCommand command = Command(kCmdJump, {type, 0, height, 0, height});
+    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber("ジャンプ"));
+    return command;
+}
+
+struct ShotSpec {
+    std::int16_t graphic;
+    std::uint8_t perVolley = 1;
+    std::uint8_t pattern = 0;  // 0 straight, 2 spread
+    std::int16_t spread = 0;
+    bool aim = false;  // at the target, else forward
+    std::int16_t speed = 40;
+    std::int16_t life = 15;  // tenths
+    std::int32_t power = 1;
+    const char* sound;
+};
+
+cEdCommand Shot(const ShotSpec& spec, std::int16_t tenths) {
+    cEdCommand command = Command(kCmdShot, {}, tenths);
+    NewShot(command.m_pShot);
+    cEdShot& shot = *command.m_pShot;
+    shot.m_nPerVolley = spec.perVolley;
+    shot.m_nPattern = spec.pattern;
+    shot.m_nSpread = spec.spread;
+    shot.m_nDirection = kDirFront;
+    shot.m_bAim = spec.aim ? 1 : 0;
+    shot.m_nGraphic = spec.graphic;
+    shot.m_nSpeed = spec.speed;
+    shot.m_bLimitLife = 1;
+    shot.m_nLife = spec.life;
+    shot.m_nPower = spec.power;
+    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber(spec.sound));
+    return command;
+}
+
+cEdFlow Flow(std::int8_t trigger, std::initializer_list<cEdCommand> commands) {
+    cEdFlow flow;
+    flow.m_nTrigger = trigger;
+    flow.m_CommandList.assign(commands.begin(), commands.end());
+    return flow;
+}
+
+// A flow that runs while (continuous) or when (edge) one key is pressed.
+cEdFlow KeyFlow(std::size_t key, bool continuous, std::initializer_list<cEdCommand> commands) {
+    cEdFlow flow = Flow(kAlways, commands);
+    cEdKeyCondition pressed;
+    pressed.NormalizeKeys();
+    pressed.m_Keys[key] = 1;
+    pressed.m_bAnyTime = 1;
+    flow.m_KeyCondList.push_back(pressed);
+    flow.m_bKeyContinuous = continuous ? 1 : 0;
+    return flow;
+}
+
+// The hero within a circle of a radius in half-blocks.
+cEdCondition HeroWithin(std::int32_t hbl) {
+    cEdCondition near;
+    near.m_nKind = 7;
+    near.m_nValue = hbl;
+    near.m_nOp = 0;     // within
+    near.m_nRange = 6;  // circle
+    return near;
+}
+
+// A message above the speaker, kept on the screen, shown for some tenths
+// without holding the game.
+cEdCommand Message(const char* text, std::int32_t tenths) {
+    cEdCommand command = Command(kCmdMessage, {1, 0, 0, 0, 0, 1, 2, tenths, 0, 0});
+    command.m_strText = text;
+    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber("スイッチ"));
+    return command;
+}
+
+cVector<cEdFlow> HeroFlows() {
+    // One tenth a step, restarted while the key stays down: the walk stops
+    // as soon as the key is let go.
+    cEdFlow left = KeyFlow(kKeyLeft, true, {Straight(kDirLeft, 30, 1)});
+    cEdFlow right = KeyFlow(kKeyRight, true, {Straight(kDirRight, 30, 1)});
+    cEdFlow jump = KeyFlow(kKeyButton1, false, {Jump(1, 7)});
+    // Three tenths of wait between stars, so holding X does not spray them.
+    ShotSpec star{.graphic = kStarShotImage, .speed = 70, .life = 8, .sound = "ショット"};
+    cEdFlow shoot = KeyFlow(kKeyButton2, false, {Shot(star, 3)});
+    return {left, right, jump, shoot};
+}
+
+cVector<cEdFlow> BossFlows() {
+    // Stomps to and fro, then roars and throws a fan of five fireballs.
+    ShotSpec fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .spread = 60, .speed = 30, .life = 30,
+                 .sound = "ボスの咆哮"};
+    cEdCommand roar = Command(kCmdAnime, {kAnimeRoar}, 5);
+    cEdFlow stomp = Flow(kAlways, {Patrol(15, 30), roar, Shot(fan, 10), Wait(10)});
+    // Every hit shakes the stage.
+    cEdFlow hurt = Flow(kOnDamage, {Command(kCmdScrEffect, {kScrFxQuake, 0, 0})});
+    // Defeated: a flash, a bonus on top of his score, and the stage is won.
+    cEdCommand bonus = Command(kCmdCode);
+    bonus.m_strText = "sys.score = sys.score + 1000";
+    cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}), bonus,
+                                       Command(kCmdStageClear, {0, 0, 0, 0, 0})});
+    return {stomp, hurt, defeated};
+}
+
+}  // namespace
+
+cVector<cEdFlow> CastFlows(std::string_view name) {
+    if (name == "hero") return HeroFlows();
+    if (name == "slime" || name == "spike") return {Flow(kAlways, {Patrol(name == "slime" ? 8 : 12, 10)})};
+    if (name == "bat")
+        return {Flow(kAlways, {Straight(kDirLeft, 15, 20), Wait(3), Straight(kDirRight, 15, 20), Wait(3)})};
+    if (name == "frog") return {Flow(kAlways, {Wait(12), Jump(0, 5)})};
+    if (name == "turret") {
+        ShotSpec pellet{.graphic = kPelletImage, .aim = true, .speed = 30, .life = 30, .sound = "敵のショット"};
+        return {Flow(kAlways, {Wait(20), Shot(pellet, 0)})};
+    }
+    if (name == "lift") return {Flow(kAlways, {Straight(kDirRight, 10, 30), Wait(5), Straight(kDirLeft, 10, 30), Wait(5)})};
+    if (name == "ghost") return {Flow(kAlways, {Straight(kDirLeft, 6, 40), Straight(kDirRight, 6, 40)})};
+    if (name == "fairy") {
+        cEdFlow greet = Flow(kAlways, {Message("ルミ「この先にキング・プニがいるわ。Ｘのショットでやっつけて！」", 30), Wait(50)});
+        greet.m_CondList.push_back(HeroWithin(4));
+        return {greet};
+    }
+    if (name == "boss") return BossFlows();
+    return {};
+}
+
+}  // namespace sample

@@ -1,0 +1,16 @@
+// What the cast does: the flows of each character of the common palette, as
+// an author would build them in the editor (a trigger, conditions or keys,
+// then commands one after another).
+#pragma once
+
+#include <string_view>
+
+#include "data/flow/flow.h"
+
+namespace sample {
+
+// The flows of the catalogue's character of that name; none for a character
+// that only stands where it is placed (the sign, the switch).
+cVector<cEdFlow> CastFlows(std::string_view name);
+
+}  // namespace sample
