@@ -79,7 +79,7 @@ cEdCommand Jump(std::int32_t type, std::int32_t height) {
     return command;
 }
 
-struct ShotSpec {
+struct Volley {
     std::int16_t graphic;
     std::uint8_t perVolley = 1;
     std::uint8_t pattern = 0;  // 0 straight, 2 spread
@@ -91,21 +91,21 @@ struct ShotSpec {
     const char* sound;
 };
 
-cEdCommand Shot(const ShotSpec& spec, std::int16_t tenths) {
+cEdCommand Shot(const Volley& volley, std::int16_t tenths) {
     cEdCommand command = Command(kCmdShot, {}, tenths);
     NewShot(command.m_pShot);
     cEdShot& shot = *command.m_pShot;
-    shot.m_nPerVolley = spec.perVolley;
-    shot.m_nPattern = spec.pattern;
-    shot.m_nSpread = spec.spread;
+    shot.m_nPerVolley = volley.perVolley;
+    shot.m_nPattern = volley.pattern;
+    shot.m_nSpread = volley.spread;
     shot.m_nDirection = kDirFront;
-    shot.m_bAim = spec.aim ? 1 : 0;
-    shot.m_nGraphic = spec.graphic;
-    shot.m_nSpeed = spec.speed;
+    shot.m_bAim = volley.aim ? 1 : 0;
+    shot.m_nGraphic = volley.graphic;
+    shot.m_nSpeed = volley.speed;
     shot.m_bLimitLife = 1;
-    shot.m_nLife = spec.life;
-    shot.m_nPower = spec.power;
-    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber(spec.sound));
+    shot.m_nLife = volley.life;
+    shot.m_nPower = volley.power;
+    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber(volley.sound));
     return command;
 }
 
@@ -154,14 +154,14 @@ cVector<cEdFlow> HeroFlows() {
     cEdFlow right = KeyFlow(kKeyRight, true, {Straight(kDirRight, 30, 1)});
     cEdFlow jump = KeyFlow(kKeyButton1, false, {Jump(1, 7)});
     // Three tenths of wait between stars, so holding X does not spray them.
-    ShotSpec star{.graphic = kStarShotImage, .speed = 70, .life = 8, .sound = "ショット"};
+    Volley star{.graphic = kStarShotImage, .speed = 70, .life = 8, .sound = "ショット"};
     cEdFlow shoot = KeyFlow(kKeyButton2, false, {Shot(star, 3)});
     return {left, right, jump, shoot};
 }
 
 cVector<cEdFlow> BossFlows() {
     // Stomps to and fro, then roars and throws a fan of five fireballs.
-    ShotSpec fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .spread = 60, .speed = 30, .life = 30,
+    Volley fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .spread = 60, .speed = 30, .life = 30,
                  .sound = "ボスの咆哮"};
     cEdCommand roar = Command(kCmdAnime, {kAnimeRoar}, 5);
     cEdFlow stomp = Flow(kAlways, {Patrol(15, 30), roar, Shot(fan, 10), Wait(10)});
@@ -184,7 +184,7 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
         return {Flow(kAlways, {Straight(kDirLeft, 15, 20), Wait(3), Straight(kDirRight, 15, 20), Wait(3)})};
     if (name == "frog") return {Flow(kAlways, {Wait(12), Jump(0, 5)})};
     if (name == "turret") {
-        ShotSpec pellet{.graphic = kPelletImage, .aim = true, .speed = 30, .life = 30, .sound = "敵のショット"};
+        Volley pellet{.graphic = kPelletImage, .aim = true, .speed = 30, .life = 30, .sound = "敵のショット"};
         return {Flow(kAlways, {Wait(20), Shot(pellet, 0)})};
     }
     if (name == "lift") return {Flow(kAlways, {Straight(kDirRight, 10, 30), Wait(5), Straight(kDirLeft, 10, 30), Wait(5)})};
