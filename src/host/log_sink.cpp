@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cp932.h"
+#include "host/format.h"
 
 namespace host {
 namespace {
@@ -26,12 +27,7 @@ void LogLine(std::string_view cp932Line) {
 void LogLineF(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const std::string text = FormatV(format, args);
     va_end(args);
     LogLine(text);
 }

@@ -67,9 +67,8 @@ double CpuClockHz() {
     return 0;
 }
 
-}  // namespace
-
-SystemInfo QuerySystemInfo() {
+// What never changes while the program runs is read from the system once.
+SystemInfo MachineFacts() {
     SystemInfo info;
     utsname names{};
     if (uname(&names) == 0) {
@@ -80,6 +79,14 @@ SystemInfo QuerySystemInfo() {
         info.osRelease += " (" + distribution + ")";
     ReadCpuId(info);
     info.cpuClockHz = CpuClockHz();
+    return info;
+}
+
+}  // namespace
+
+SystemInfo QuerySystemInfo() {
+    static const SystemInfo facts = MachineFacts();
+    SystemInfo info = facts;
     struct sysinfo memory {};
     if (sysinfo(&memory) == 0) {
         const std::uint64_t unit = memory.mem_unit;

@@ -17,7 +17,7 @@ namespace {
 
 using testgame::RunGame;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 TEST(Program, StartsAndClosesAfterTheGivenFrames) {
     const auto run = RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "30"}, {"QUORVEL_TRACE", "trace.txt"}});

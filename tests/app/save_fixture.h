@@ -86,10 +86,7 @@ inline std::string RunReference(const std::string& arguments) { return testref::
 // the program's literals are); the offsets of its count words.
 inline std::vector<std::size_t> WriteReference(const std::string& values, const std::string& out, int version = 217) {
     testfiles::Write("values.json", values);
-    std::istringstream lines(RunReference("write values.json '" + out + "' --version " + std::to_string(version)));
-    std::vector<std::size_t> offsets;
-    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
-    return offsets;
+    return testref::Offsets(RunReference("write values.json '" + out + "' --version " + std::to_string(version)));
 }
 
 // The reference's readings of files, in Dump's form, by file.

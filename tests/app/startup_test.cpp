@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 cVector<cIniKeyData> DefaultKeys() {
     return {cIniKeyData(0, "WindowMode", 0, ""), cIniKeyData(0, "Bpp", 0, ""), cIniKeyData(0, "VSync", 0, ""),

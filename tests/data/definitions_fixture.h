@@ -32,11 +32,8 @@ inline std::string RunDefinitions(const std::string& arguments) {
 inline std::vector<std::size_t> WriteFixture(const std::string& kind, const std::string& values,
                                              const std::string& out, int version = 217) {
     testfiles::Write("values.json", values);
-    std::istringstream lines(RunDefinitions("write " + kind + " values.json " + out + " --version " +
+    return testref::Offsets(RunDefinitions("write " + kind + " values.json " + out + " --version " +
                                             std::to_string(version)));
-    std::vector<std::size_t> offsets;
-    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
-    return offsets;
 }
 
 struct cFixtureFile {

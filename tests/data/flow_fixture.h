@@ -48,11 +48,8 @@ inline std::string RunFlows(const std::string& arguments) { return testref::Run(
 inline std::vector<std::size_t> WriteFixture(const std::string& kind, const std::string& values,
                                              const std::string& out, int version = 217) {
     testfiles::Write("values.json", values);
-    std::istringstream lines(RunFlows("write " + kind + " values.json " + out + " --version " +
+    return testref::Offsets(RunFlows("write " + kind + " values.json " + out + " --version " +
                                       std::to_string(version)));
-    std::vector<std::size_t> offsets;
-    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
-    return offsets;
 }
 
 struct cFixtureFile {

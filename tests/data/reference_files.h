@@ -53,22 +53,7 @@ inline std::vector<std::string> CutEverywhere(const std::string& whole, const st
 }
 
 // The offsets printed by a reference's write command.
-inline std::vector<std::size_t> Offsets(const std::string& output) {
-    std::vector<std::size_t> offsets;
-    std::size_t value = 0;
-    bool digits = false;
-    for (const char c : output) {
-        if (c >= '0' && c <= '9') {
-            value = value * 10 + static_cast<std::size_t>(c - '0');
-            digits = true;
-        } else if (digits) {
-            offsets.push_back(value);
-            value = 0;
-            digits = false;
-        }
-    }
-    return offsets;
-}
+inline std::vector<std::size_t> Offsets(const std::string& output) { return testref::Offsets(output); }
 
 // The file with each count and length word replaced by the values that
 // break them the most: a huge count, the largest signed one, and the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -25,7 +27,7 @@ namespace {
 
 using stagetest::WriteFixture;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 const char* const kHero = R"("m_Charas": [{"m_nImage": 1, "m_nKind": 0}])";
 

@@ -27,11 +27,7 @@ inline std::string RunStage(const std::string& arguments) { return testref::Run(
 // code page); the offsets of its count words.
 inline std::vector<std::size_t> WriteFixture(const std::string& values, const std::string& out, int version = 217) {
     testfiles::Write("stage_values.json", values);
-    std::istringstream lines(
-        RunStage("write stage_values.json " + out + " --version " + std::to_string(version)));
-    std::vector<std::size_t> offsets;
-    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
-    return offsets;
+    return testref::Offsets(RunStage("write stage_values.json " + out + " --version " + std::to_string(version)));
 }
 
 inline std::string Sorted(Lines lines) {

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 // Plain literals are compiled to CP932, so "ソ" here is the bytes 83 5C.
 struct RoundTrip {

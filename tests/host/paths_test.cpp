@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 // Plain literals are CP932 ("ソ" is 83 5C, "表" 95 5C, "ア" 83 41); names on
 // the disk are UTF-8, except the one unpacked as raw CP932 bytes.

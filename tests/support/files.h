@@ -20,6 +20,10 @@ inline std::string Read(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A UTF-8 literal as the bytes the logs and file names hold (plain literals
+// are code page 932).
+inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 inline bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -37,6 +39,14 @@ inline std::string Run(const std::string& script, const std::string& arguments) 
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
     EXPECT_EQ(pclose(pipe), 0) << command;
     return output;
+}
+
+// The offsets a reference writer prints, one a line (its count and length words).
+inline std::vector<std::size_t> Offsets(const std::string& printed) {
+    std::istringstream lines(printed);
+    std::vector<std::size_t> offsets;
+    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
+    return offsets;
 }
 
 }  // namespace testref

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 int Generate(const std::string& folder) {
     const std::string command = std::string("'") + QUORVEL_SAMPLE_TOOL + "' '" + QUORVEL_SAMPLE_SOURCES + "' '" +

@@ -27,7 +27,7 @@
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 std::vector<sample::StageGrid> Grids() {
     sample::Legend legend;

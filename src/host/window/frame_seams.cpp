@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/cp932.h"
+#include "host/format.h"
 #include "host/log_sink.h"
 #include "host/messages.h"
 #include "host/seams.h"
@@ -146,12 +147,11 @@ void Trace(std::string_view text) {
 }
 
 void TraceF(const char* format, ...) {
-    char buffer[512];
     std::va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    const std::string text = FormatV(format, args);
     va_end(args);
-    Trace(buffer);
+    Trace(text);
 }
 
 void ResetFrameSeams() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 class Logs : public ::testing::Test {
 protected:

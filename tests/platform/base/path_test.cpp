@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testfiles::U8;
 
 std::string Cwd() { return host::CurrentDirectory(); }
 

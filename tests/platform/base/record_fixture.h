@@ -170,11 +170,7 @@ inline std::vector<std::size_t> ReferenceWrite(const std::string& out, const cha
                                                int version = 217, const char* schema = kTestSchema) {
     testfiles::Write("schema.json", schema);
     testfiles::Write("values.json", values);
-    std::istringstream lines(
-        RunReference("write schema.json values.json " + out + " --version " + std::to_string(version)));
-    std::vector<std::size_t> offsets;
-    for (std::size_t offset; lines >> offset;) offsets.push_back(offset);
-    return offsets;
+    return testref::Offsets(RunReference("write schema.json values.json " + out + " --version " + std::to_string(version)));
 }
 
 // Makes every write of this process beyond limit bytes fail (as a full disk
