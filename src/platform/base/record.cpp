@@ -242,6 +242,7 @@ std::uint32_t cRecordReader::ReadWord() {
     std::uint32_t value = 0;
     if (Left() < 4) {
         m_nPos = m_Bytes.size();
+        m_bShortRead = true;
         return 0;
     }
     std::memcpy(&value, m_Bytes.data() + m_nPos, 4);
@@ -251,6 +252,7 @@ std::uint32_t cRecordReader::ReadWord() {
 
 std::size_t cRecordReader::ReadRaw(void* destination, std::size_t size) {
     const std::size_t got = std::min(size, Left());
+    if (got < size) m_bShortRead = true;
     if (got > 0) std::memcpy(destination, m_Bytes.data() + m_nPos, got);
     m_nPos += got;
     return got;
@@ -273,7 +275,8 @@ void cRecordReader::ReadRecord(cRecord& record) {
     m_pRecord = outer;
 }
 
-void cRecordReader::LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept) const {
+void cRecordReader::LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept) {
+    m_bShortRead = true;
     Log("Record file \"%s\", %s, offset %zu: %s %u is more than the file holds; read as %u", m_strName.c_str(),
         RecordName(m_pRecord).c_str(), offset, what, stored, kept);
 }

@@ -177,6 +177,10 @@ public:
     std::size_t Offset() const { return m_nPos; }
     std::size_t Left() const { return m_Bytes.size() - m_nPos; }
     bool AtEnd() const { return m_nPos == m_Bytes.size(); }
+    // Set once any read wanted more than the file had left: a word, raw
+    // bytes or a string past the end, or a count cut to what the file holds.
+    // Readers that take a file only when it is whole look at it.
+    bool ShortRead() const { return m_bShortRead; }
     // The whole file, version word included, for formats that look at its end.
     std::span<const std::uint8_t> Bytes() const { return m_Bytes; }
 
@@ -201,7 +205,7 @@ public:
 private:
     friend class cRecord;
     friend void ReadString(cRecordReader& in, std::string& text);
-    void LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept) const;
+    void LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept);
 
     std::string m_strName;
     std::vector<std::uint8_t> m_Storage;
@@ -209,6 +213,7 @@ private:
     std::size_t m_nPos = 0;
     std::int32_t m_nVersion = 0;
     const cRecord* m_pRecord = nullptr;
+    bool m_bShortRead = false;
 };
 
 // A record file being written, in memory until it is committed.

@@ -222,6 +222,30 @@ TEST_F(Records, ShortFilesReadAsFarAsTheyGo) {
     EXPECT_EQ(ReportLog(), "");
 }
 
+// Readers that take a file only when it is whole ask whether any read ran
+// past its end: every cut of a record says so, the whole record does not,
+// and neither does a count that the file holds, while one it cannot is cut
+// and says so.
+TEST_F(Records, AShortReadIsToldOfEveryCut) {
+    cTestRecord written;
+    recordtest::SetTestValues(written);
+    cRecordWriter out("whole.dat");
+    written.Write(out);
+    const std::vector<std::uint8_t>& whole = out.Bytes();
+    for (std::size_t size = 4; size <= whole.size(); ++size) {
+        cRecordReader in("cut.dat", std::vector<std::uint8_t>(whole.begin(), whole.begin() + size));
+        cTestRecord read;
+        in.ReadRecord(read);
+        EXPECT_EQ(in.ShortRead(), size < whole.size()) << size;
+    }
+    const std::string counts = Word(217) + Word(2) + Word(8) + Word(7);
+    cRecordReader in("counts.dat", std::vector<std::uint8_t>(counts.begin(), counts.end()));
+    EXPECT_EQ(in.ReadCount(4), 2u);
+    EXPECT_FALSE(in.ShortRead());
+    EXPECT_EQ(in.ReadCount(4), 1u) << "8 elements of 4 bytes in the 4 bytes left";
+    EXPECT_TRUE(in.ShortRead());
+}
+
 TEST_F(Records, LoadOpensErrForAnEmptyNameAndFailsOnlyWhenNothingOpens) {
     cTestRecord record;
     EXPECT_FALSE(record.Load(""));
