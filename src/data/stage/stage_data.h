@@ -203,6 +203,8 @@ public:
     // The last read found the map size damaged, or was abandoned.
     bool Damaged() const { return m_bDamaged; }
     bool Abandoned() const { return m_bAbandoned; }
+    // The end-marker word the last read found; 0 for a version without one.
+    std::int32_t EndMarker() const { return m_nEndMarker; }
 
 private:
     void Convert(std::int32_t version);
@@ -210,6 +212,7 @@ private:
 
     bool m_bDamaged = false;
     bool m_bAbandoned = false;
+    std::int32_t m_nEndMarker = 0;
 };
 
 extern cStageData g_StageData;

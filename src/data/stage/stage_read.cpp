@@ -82,6 +82,7 @@ void WritePlacedList(cVector<T>& list, cRecordWriter& out) {
 void cStageData::Read(cRecordReader& in) {
     m_bDamaged = false;
     m_bAbandoned = false;
+    m_nEndMarker = 0;
     const cStageReadContext context(ReadContext(), PaletteLists());
     const cReadContextScope scope(context);
 
@@ -89,7 +90,9 @@ void cStageData::Read(cRecordReader& in) {
     ReadValueList(in, m_RankKinds);
     for (cScreenOutData& limit : m_ScreenOut) in.ReadRecord(limit);
     m_bAbandoned = !ReadPlaced(in);
-    if (!m_bAbandoned && in.Version() > 172) in.ReadWord();  // the end marker, tested by CheckStageFile
+    // The end marker: CheckStageFile tests a stage file's, the replay loader
+    // the one inside a replay.
+    if (!m_bAbandoned && in.Version() > 172) m_nEndMarker = static_cast<std::int32_t>(in.ReadWord());
 
     // Even a stage whose read was stopped is brought into range: it is never
     // played, but nothing that looks at it meets an empty palette.
