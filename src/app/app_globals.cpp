@@ -4,6 +4,7 @@
 #include "app/game_main.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "app/ranking.h"
 #include "app/save_data.h"
 
 void* g_hInstance = nullptr;
@@ -35,3 +36,4 @@ cSaveData g_PlayData;
 cSaveData g_StageStartData;
 cSaveData g_PrevStageStartData;
 cVector<cSaveSlot> g_SaveSlots(kSaveSlotCount);
+cRanking g_Ranking;

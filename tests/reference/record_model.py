@@ -10,12 +10,13 @@ already checks against the format.
 
 import json
 import struct
+import sys
 
 from records import DATA_VERSION, MIN_RECORD_BYTES, Reader, Record, Writer, declared, encode_text
 
 __all__ = ["DATA_VERSION", "MIN_RECORD_BYTES", "Reader", "Record", "Writer", "field", "text", "schema", "make",
            "get", "put", "write_base", "read_base", "read_values", "write_values", "read_texts", "write_texts",
-           "resize", "load_values", "new_writer", "zeroed", "declared"]
+           "resize", "load_values", "new_writer", "zeroed", "declared", "command_line"]
 
 _SIGNED = {4: "<i", 2: "<h", 1: "<B", 8: "<d"}
 
@@ -154,3 +155,35 @@ def versions_option(argv, key="--version"):
     value = int(args[index + 1])
     del args[index:index + 2]
     return value, args
+
+
+def command_line(argv, doc, selftest, write, read, contexts=0):
+    """The command line of a file's reference:
+        selftest
+        write VALUES OUT [--version V]   write(values, version) gives the
+                                         Writer; its count offsets are printed
+        read [CONTEXT...] FILE...        read(data, *contexts) gives the lines
+                                         printed after "== FILE"
+    with contexts values files before the files read."""
+    version, args = versions_option(argv[1:])
+    if args[:1] == ["selftest"]:
+        selftest()
+        return 0
+    if len(args) == 3 and args[0] == "write":
+        w = write(load_values(args[1]), DATA_VERSION if version is None else version)
+        with open(args[2], "wb") as f:
+            f.write(w.bytes())
+        for offset in w.count_offsets:
+            print(offset)
+        return 0
+    if len(args) >= 2 + contexts and args[0] == "read":
+        given = [load_values(a) for a in args[1:1 + contexts]]
+        for path in args[1 + contexts:]:
+            with open(path, "rb") as f:
+                lines = read(f.read(), *given)
+            print("== %s" % path)
+            for line in lines:
+                print(line)
+        return 0
+    sys.stderr.write(doc)
+    return 2

@@ -49,4 +49,24 @@ inline std::vector<std::size_t> Offsets(const std::string& printed) {
     return offsets;
 }
 
+// The lines a reference's read command prints for each file, after its
+// "== FILE" line; command is "read" and what comes before the files. The
+// files go to the script in batches, so that no command line grows too long.
+inline std::vector<std::vector<std::string>> ReadEach(const std::string& script, const std::string& command,
+                                                      const std::vector<std::string>& files) {
+    std::vector<std::vector<std::string>> readings;
+    for (std::size_t first = 0; first < files.size(); first += 300) {
+        std::string arguments = command;
+        for (std::size_t i = first; i < files.size() && i < first + 300; ++i) arguments += " '" + files[i] + "'";
+        std::istringstream in(Run(script, arguments));
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("== ", 0) == 0)
+                readings.emplace_back();
+            else if (!readings.empty())
+                readings.back().push_back(line);
+        }
+    }
+    return readings;
+}
+
 }  // namespace testref
