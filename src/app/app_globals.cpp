@@ -5,6 +5,7 @@
 #include "app/input.h"
 #include "app/main_window.h"
 #include "app/ranking.h"
+#include "app/replay.h"
 #include "app/save_data.h"
 
 void* g_hInstance = nullptr;
@@ -32,6 +33,8 @@ cThread thGame, thPause, thRanking;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};
+cReplayData g_Replay;
+cReplayData g_PrevReplay;
 cSaveData g_PlayData;
 cSaveData g_StageStartData;
 cSaveData g_PrevStageStartData;

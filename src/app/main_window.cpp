@@ -4,8 +4,9 @@
 
 #include "app/app_globals.h"
 #include "app/pending.h"
-#include "app/start_stage_file.h"
+#include "app/replay.h"
 #include "app/save_data.h"
+#include "app/start_stage_file.h"
 #include "host/message_box.h"
 #include "host/messages.h"
 #include "host/process.h"
@@ -16,6 +17,7 @@
 #include "platform/base/path.h"
 #include "app/game_main.h"
 #include "data/database/database.h"
+#include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "platform/sound/bgm.h"
 #include "platform/sound/sound.h"
@@ -154,7 +156,7 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
                                                "ReplayFile ( *.kyl7_* )|*.kyl7_*", "");
             EndDialog();
             if (chosen) {
-                if (!LoadReplayFile(path)) PostCloseToMainWindow();
+                if (LoadReplayFile(g_Replay, path, g_StageData, g_PlayData) == 0) PostCloseToMainWindow();
                 g_strStageFileName = path;
             }
             g_bDialogChosen = chosen ? 1 : 0;
@@ -162,11 +164,18 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             return;
         }
         case WM_SAVE_REPLAY: {
-            BeginDialog();
+            // The dialog shows and hides the cursor itself.
             std::string path;
-            const bool chosen = SelectReplaySaveFile(path);
-            EndDialog();
-            if (chosen && !SaveReplayFile(path, wParam != 0)) PostCloseToMainWindow();
+            const bool chosen = SelectReplaySaveFile(path, g_PlayData.m_strStage);
+            if (chosen) {
+                const bool current = wParam == 0;
+                cReplayData& log = current ? g_Replay : g_PrevReplay;
+                cSaveData& start = current ? g_StageStartData : g_PrevStageStartData;
+                if (SaveReplayFile(log, path, g_StageData, start) == 0)
+                    PostCloseToMainWindow();
+                else
+                    host::TraceF("replay saved %s", path.c_str());
+            }
             g_bDialogChosen = chosen ? 1 : 0;
             g_bDialogDone = 1;
             return;

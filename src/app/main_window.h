@@ -19,13 +19,14 @@ public:
     void NotifyEditorEnd(std::uint32_t value);
     void Reset() {}
 
+    // Around every dialog in full screen: the cursor shown, then hidden again.
+    void BeginDialog();
+    void EndDialog();
+
 private:
     void OnClose(HWND hwnd);
     void OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam);
     void PlayMusic(WPARAM slot, LPARAM databaseIndex);
-    // Around every dialog in full screen.
-    void BeginDialog();
-    void EndDialog();
 };
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,3 @@
 
 
 void RunNameEntryDialog() {}
-bool LoadReplayFile(std::string_view) { return true; }
-bool SelectReplaySaveFile(std::string&) { return false; }
-bool SaveReplayFile(std::string_view, bool) { return true; }

@@ -2,8 +2,6 @@
 // yet. Each body does only what lets its caller go on, and is replaced by the
 // real function when its Part is built:
 //   RunNameEntryDialog                       the name-entry dialog (0x401)
-//   LoadReplayFile, SelectReplaySaveFile,
-//   SaveReplayFile                           replays (0x403, 0x404)
 #pragma once
 
 #include <cstdint>
@@ -15,6 +13,3 @@
 // The work behind the user messages; the main window calls these as the
 // message table says.
 void RunNameEntryDialog();
-bool LoadReplayFile(std::string_view path);
-bool SelectReplaySaveFile(std::string& path);
-bool SaveReplayFile(std::string_view path, bool previousStage);

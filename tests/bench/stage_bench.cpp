@@ -10,14 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "big_stage.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_file.h"
 
 namespace {
-
-constexpr std::int16_t kWidth = 500;
-constexpr std::int16_t kHeight = 100;
-constexpr std::int32_t kCharas = 2000;
 
 // The file, written once per run into the temporary folder.
 const std::string& BenchFile() {
@@ -26,35 +23,7 @@ const std::string& BenchFile() {
             (std::filesystem::temp_directory_path() / ("quorvel-stage-bench-" + std::to_string(getpid()) + ".lvl7_000"))
                 .string();
         cStageData stage;
-        stage.m_nMapWidth = kWidth;
-        stage.m_nMapHeight = kHeight;
-        stage.m_nBorderX = kWidth * 32;
-        stage.m_nBorderY = kHeight * 32;
-        ResetBlockList(stage.m_PaletteBlocks, 8);
-        ResetCharaList(stage.m_PaletteCharas, 8);
-        cBlockData block = DefaultBlock();
-        block.m_nImage = 3;
-        block.m_nSolid = 1;
-        stage.m_Blocks.reserve(static_cast<std::size_t>(kWidth) * kHeight);
-        for (std::int16_t row = 0; row < kHeight; ++row)
-            for (std::int16_t col = 0; col < kWidth; ++col) {
-                block.m_nCol = col;
-                block.m_nRow = row;
-                block.m_nImage = static_cast<std::int16_t>(1 + (col + row) % 7);
-                stage.m_Blocks.push_back(block);
-            }
-        cCharaData chara = DefaultChara();
-        chara.m_nImage = 2;
-        chara.m_nHeldItem = -1;
-        chara.m_FlowList.resize(1);
-        chara.m_FlowList[0].m_nTrigger = 3;
-        chara.m_FlowList[0].m_CommandList.resize(2);
-        for (std::int32_t i = 0; i < kCharas; ++i) {
-            chara.m_nCol = static_cast<std::int16_t>(i % kWidth);
-            chara.m_nRow = static_cast<std::int16_t>(i / kWidth);
-            chara.m_nKind = i == 0 ? 0 : 1;
-            stage.m_Charas.push_back(chara);
-        }
+        bench::BuildBigStage(stage);
         stage.Save(name);
         std::atexit([] { std::filesystem::remove(BenchFile()); });
         return name;

@@ -88,6 +88,13 @@ def new_game_switches():
 
 def write_file(values, version=DATA_VERSION):
     w = Writer(version)
+    write_body(w, values, version)
+    return w
+
+
+def write_body(w, values, version=DATA_VERSION):
+    """The save data's body after a version word (a save file's, or the
+    last part of a replay's)."""
     base = make(BASE, **{k: v for k, v in values.items() if k in BASE_NAMES})
     write_base(w, base, version)
     w.raw(struct.pack("<8H", *values.get("save_time", [0] * 8)))
@@ -107,7 +114,6 @@ def write_file(values, version=DATA_VERSION):
         w.count(values.get(name + "#count", len(items)))
         for v in items:
             w.raw(struct.pack("<i", v))
-    return w
 
 
 # ---------------------------------------------------------------------------
@@ -125,7 +131,10 @@ class SaveData:
         self.common_vars = [0] * COMMON_VARS
 
     def read(self, data):
-        r = Reader(data)
+        return self.read_from(Reader(data))
+
+    def read_from(self, r):
+        """The body from a reader that stands after the version word."""
         self.base.read(r)
         r.raw_into(self.save_time)
         ctx = empty_project()

@@ -314,6 +314,7 @@ class Stage:
         self.backgrounds[0][0]["m_nFillKind"] = pack(f("m_nFillKind"), 1)
         self.texts = []
         self.usable = True
+        self.end_marker = 0
 
     @staticmethod
     def new_background():
@@ -330,7 +331,11 @@ class Stage:
         self.members[name] = pack(x, value)
 
     def read(self, data, ctx_values):
-        r = records.Reader(data)
+        self.read_from(records.Reader(data), ctx_values)
+
+    def read_from(self, r, ctx_values):
+        """The stage body from a reader that stands after the version word
+        (a stage file, or the first part of a replay)."""
         version = r.version
         ctx = StageContext(ctx_values, self)
         read_base(r, self.members, STAGE, [self.name])
@@ -369,8 +374,7 @@ class Stage:
         self.texts = [[b""] for _ in range(count)]
         for text in self.texts:
             read_base(r, {}, [], [text])
-        if version > 172:
-            r.word()
+        self.end_marker = r.word() if version > 172 else 0
         self.convert(version)
         self.usable = self.normalize(ctx)
 
