@@ -17,11 +17,6 @@ constexpr std::int32_t kRankingFileKind = 3;
 // without a meaningful order.
 constexpr std::int32_t kThreeTableVersion = 180;
 
-void AddDamage(std::string& damage, const std::string& what) {
-    if (!damage.empty()) damage += ", ";
-    damage += what;
-}
-
 }  // namespace
 
 const cVector<std::string> g_RankingMode = {"手動登録（登録名入力）", "手動登録（登録名固定）",
@@ -96,9 +91,9 @@ void cRanking::Read(cRecordReader& in) {
 void cRanking::Repair(const cRecordReader& in) {
     const bool threeTables = in.Version() <= kThreeTableVersion;
     std::string damage;
-    if (in.ShortRead()) AddDamage(damage, "cut short");
+    if (in.ShortRead()) StrAppendItem(damage, "cut short");
     if (!threeTables && m_Tables.size() != kRankTableCount)
-        AddDamage(damage, StrFormatText("%zu tables", m_Tables.size()));
+        StrAppendItem(damage, StrFormatText("%zu tables", m_Tables.size()));
     if (m_Tables.size() > kRankTableCount) m_Tables.resize(kRankTableCount);
     while (m_Tables.size() < kRankTableCount) m_Tables.emplace_back(kRankTableOrders[m_Tables.size()]);
     if (threeTables) {
@@ -108,11 +103,11 @@ void cRanking::Repair(const cRecordReader& in) {
     for (std::int32_t i = 0; i < kRankTableCount; ++i) {
         cRankTable& table = m_Tables[static_cast<std::size_t>(i)];
         if (table.m_Entries.size() != kRankEntryCount) {
-            AddDamage(damage, StrFormatText("table %d has %zu entries", i, table.m_Entries.size()));
+            StrAppendItem(damage, StrFormatText("table %d has %zu entries", i, table.m_Entries.size()));
             table.m_Entries.resize(kRankEntryCount);
         }
         if (table.m_nOrder != 0 && table.m_nOrder != 1) {
-            AddDamage(damage, StrFormatText("table %d has the order flag %d", i, table.m_nOrder));
+            StrAppendItem(damage, StrFormatText("table %d has the order flag %d", i, table.m_nOrder));
             table.m_nOrder = kRankTableOrders[static_cast<std::size_t>(i)];
         }
     }

@@ -25,7 +25,6 @@
 
 inline constexpr std::int32_t kRankTableCount = 5;
 inline constexpr std::int32_t kRankEntryCount = 20;
-inline constexpr std::int32_t kRankingModeCount = 4;
 
 // Tables by the value they rank: total score, remaining time, play time in
 // hundredths of a second (the only one where a lower value is better), HP, SP.

@@ -112,9 +112,8 @@ void DrawRankingWindow(const cRankTable& table, std::int32_t tableIndex, Surface
     font.DrawWindow(surface, x + 1, y + 1, kRankingWidth, kRankingHeight);
     font.DrawF(surface, x, y, "ランキング    %s", VecAt(texts, kTableTitleText + tableIndex).c_str());
 
-    // Values end in one column, as wide as the best one.
-    const std::int32_t width =
-        tableIndex == kPlayTimeTable ? 8 : Cells(ValueText(tableIndex, VecAt(table.m_Entries, 0).m_nValue));
+    // Values end in one column, as wide as the best one; times start in one.
+    const std::int32_t width = Cells(ValueText(tableIndex, VecAt(table.m_Entries, 0).m_nValue));
     const auto entries = static_cast<std::int32_t>(table.m_Entries.size());
     for (std::int32_t i = 0; i < entries; ++i) {
         const cRankEntry& entry = table.m_Entries[static_cast<std::size_t>(i)];

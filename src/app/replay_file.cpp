@@ -23,19 +23,14 @@ constexpr const char* kReplayFolder = "user_data\\kyl7\\";
 
 std::string ReplayExtension() { return StrFormatText("kyl7_%s", "217"); }
 
-void AddDamage(std::string& damage, const std::string& what) {
-    if (!damage.empty()) damage += ", ";
-    damage += what;
-}
-
 // Each word list has a run per word, and every run gives at least a frame.
 void CheckRuns(std::string& damage, const char* name, const cVector<std::uint16_t>& words,
                const cVector<std::int32_t>& runs) {
     if (words.size() != runs.size())
-        AddDamage(damage, StrFormatText("%zu %s words with %zu runs", words.size(), name, runs.size()));
+        StrAppendItem(damage, StrFormatText("%zu %s words with %zu runs", words.size(), name, runs.size()));
     for (const std::int32_t run : runs) {
         if (run >= 1) continue;
-        AddDamage(damage, StrFormatText("a %s run of %d frames", name, run));
+        StrAppendItem(damage, StrFormatText("a %s run of %d frames", name, run));
         break;
     }
 }
@@ -43,14 +38,14 @@ void CheckRuns(std::string& damage, const char* name, const cVector<std::uint16_
 // What keeps a file that was read from being played; empty when it is whole.
 std::string FindDamage(const cRecordReader& in, const cStageData& stage, const cReplayData& log) {
     std::string damage;
-    if (in.ShortRead()) AddDamage(damage, "cut short");
+    if (in.ShortRead()) StrAppendItem(damage, "cut short");
     if (in.Version() >= kFirstMarkedVersion && stage.EndMarker() != kStageEndMarker)
-        AddDamage(damage, "the stage has no end marker");
-    if (stage.Damaged()) AddDamage(damage, "the stage's map size cannot be played");
-    if (stage.Abandoned()) AddDamage(damage, "reading was abandoned");
+        StrAppendItem(damage, "the stage has no end marker");
+    if (stage.Damaged()) StrAppendItem(damage, "the stage's map size cannot be played");
+    if (stage.Abandoned()) StrAppendItem(damage, "reading was abandoned");
     CheckRuns(damage, "direction", log.m_DirWords, log.m_DirRuns);
     CheckRuns(damage, "button", log.m_ButtonWords, log.m_ButtonRuns);
-    if (!stage.HasHero()) AddDamage(damage, "the stage has no hero");
+    if (!stage.HasHero()) StrAppendItem(damage, "the stage has no hero");
     return damage;
 }
 

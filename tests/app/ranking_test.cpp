@@ -69,7 +69,8 @@ std::vector<std::string> ReferenceDumps(const std::vector<std::string>& files) {
 // A table of the given order whose first places hold these values.
 cRankTable TableOf(std::int32_t order, const std::vector<std::int32_t>& values) {
     cRankTable table(order);
-    for (std::size_t i = 0; i < values.size(); ++i) table.m_Entries[i] = cRankEntry(StrFormatText("p%zu", i), values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        table.m_Entries[i] = cRankEntry(StrFormatText("p%zu", i), values[i]);
     return table;
 }
 

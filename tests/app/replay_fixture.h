@@ -64,7 +64,8 @@ inline std::vector<std::string> ReferenceReadings(const std::vector<std::string>
 // stage), so that a file read is written back as it was.
 inline const char* const kValues = R"({
   "stage": {"m_nMapWidth": 40, "m_nMapHeight": 18, "m_strName": "ステージ1",
-            "m_PaletteBlocks": [{"m_nSolid": 0}, {"m_nSolid": 0}], "m_PaletteCharas": [{}, {}], "m_PaletteItems": [{}, {}],
+            "m_PaletteBlocks": [{"m_nSolid": 0}, {"m_nSolid": 0}], "m_PaletteCharas": [{}, {}],
+            "m_PaletteItems": [{}, {}],
             "m_Charas": [{"m_nImage": 1, "m_nKind": 0, "m_strName": "主人公", "m_nCol": 3, "m_nRow": 16}]},
   "log": {"seed": -123456, "dir_words": [2, 0, 10], "button_words": [0, 1, 0],
           "dir_runs": [120, 3, 1], "button_runs": [30, 10, 84]},

@@ -31,6 +31,11 @@ std::string StrFormatText(const char* format, ...) {
 
 void StrAssign(std::string& out, const char* text) { out = text ? text : ""; }
 
+void StrAppendItem(std::string& list, std::string_view item) {
+    if (!list.empty()) list += ", ";
+    list += item;
+}
+
 std::size_t FindLastChar(std::string_view text, char c) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size(); i += host::CharLength(text, i))

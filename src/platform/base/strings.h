@@ -16,6 +16,8 @@ std::string StrFormatV(const char* format, std::va_list args);
 void StrAppendF(std::string& out, const char* format, ...) QV_PRINTF(2, 3);
 // A null pointer assigns the empty string.
 void StrAssign(std::string& out, const char* text);
+// Appends item to a list of items separated by ", " (a log line's findings).
+void StrAppendItem(std::string& list, std::string_view item);
 
 // Index of the last occurrence of the single-byte character c that is not the
 // trail byte of a double-byte character; npos when there is none.
