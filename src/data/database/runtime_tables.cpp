@@ -21,22 +21,34 @@ void FinishNone(AnimSteps& steps) {
 
 }  // namespace
 
+namespace {
+void AddAnimeFrames(const cAnimeData& anime, AnimSteps& steps) {
+    steps.reserve(anime.m_Frames.size() + 1);
+    std::uint8_t noInterrupt = 0;
+    for (const cAnimeFrameData& frame : anime.m_Frames) {
+        if (frame.m_bNoInterrupt != 0) noInterrupt = 1;
+        steps.push_back(AnimFrame{frame.m_nPattern, FramesOf(frame.m_nTime), noInterrupt});
+    }
+}
+}  // namespace
+
+void BuildAnimeSteps(const cAnimeData& anime, std::int32_t endCode, AnimSteps& steps) {
+    steps.clear();
+    AddAnimeFrames(anime, steps);
+    steps.push_back(AnimFrame{endCode, 0, 0});
+}
+
 void BuildAnimeTables(cVector<AnimSteps>& out) {
     out.clear();
     out.resize(g_Database.m_Animes.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const cAnimeData& anime = g_Database.m_Animes[i];
         AnimSteps& steps = out[i];
-        steps.reserve(anime.m_Frames.size() + 1);
-        std::uint8_t noInterrupt = 0;
-        for (const cAnimeFrameData& frame : anime.m_Frames) {
-            if (frame.m_bNoInterrupt != 0) noInterrupt = 1;
-            steps.push_back(AnimFrame{frame.m_nPattern, FramesOf(frame.m_nTime), noInterrupt});
-        }
-        if (i == 0)
+        if (i == 0) {
+            AddAnimeFrames(g_Database.m_Animes[i], steps);
             FinishNone(steps);
-        else
-            steps.push_back(AnimFrame{-4, 0, 0});
+        } else {
+            BuildAnimeSteps(g_Database.m_Animes[i], -4, steps);
+        }
     }
 }
 

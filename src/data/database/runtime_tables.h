@@ -4,6 +4,7 @@
 // normal and reversed.
 #pragma once
 
+#include "data/database/database_records.h"
 #include "data/database/effect_rows.h"
 #include "platform/display/animation.h"
 
@@ -20,6 +21,9 @@ extern cVector<ScrEffectRow> g_ScrEffectRowsRev;
 // its user as "finished". An animation's flag is 0 up to its first frame
 // marked no-interrupt and 1 from there on; effect frames have no flag.
 void BuildAnimeTables(cVector<AnimSteps>& out);
+// The steps of one animation in that form, ended by (endCode, 0, 0): the
+// database's own end code, or a loop (-2) for the animations of a set.
+void BuildAnimeSteps(const cAnimeData& anime, std::int32_t endCode, AnimSteps& steps);
 void BuildEffectTables(cVector<AnimSteps>& out);
 // Both tables sized to the effect list (rows already there kept, new rows
 // zeroed), then row i prepared from effect i, normal and reversed. The

@@ -23,6 +23,9 @@ PixelFormatInfo PixelFormat;
 // The desktop is reported as 32 bits whatever it really is.
 std::int32_t g_nDesktopBitCount = 32;
 
+cVector<SurfaceData> g_SpecialSurfaces;
+cVector<SurfaceDef> g_SpecialSurfaceDefs;
+
 ColorTable g_ColorTable{};
 ColorTable g_SavedPalette{};
 double g_dFadeOutAngle = 90.0;

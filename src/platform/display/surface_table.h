@@ -14,6 +14,13 @@ extern cVector<SurfaceData> g_SurfaceTable;
 // them: 54 the world map's background, 55 to 62 the stage's background layers.
 extern cVector<SurfaceDef> g_SurfaceDefTable;
 
+// The surface collections that scenes make from the databases beside the
+// table, each with its parallel definitions: four surfaces per special
+// character bitmap (video memory plain and mirrored, system memory plain and
+// mirrored).
+extern cVector<SurfaceData> g_SpecialSurfaces;
+extern cVector<SurfaceDef> g_SpecialSurfaceDefs;
+
 // Entry 0 is the palette bitmap, never loaded into the table.
 inline constexpr std::int32_t SURFACE_PALETTE = 0;
 

@@ -1,0 +1,80 @@
+// The running form of a character's flows: one cFlow per stored flow of the
+// character's own definition copy, one cCommand per stored command. The
+// runner that steps them lives beside them; the character builds them
+// (cCharaBase::AddFlows) and keeps their pointers into its definition copy
+// current (cCharaBase::RelinkFlows), so a flow never points into another
+// character's definition.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "data/flow/flow.h"
+#include "platform/base/checked.h"
+
+class cCharaBase;
+
+// One animation scheduled against the command times of its flow: started
+// when the flow's step count reaches its start step.
+struct cAnimSchedule {
+    std::int32_t m_nStart = 0;      // step of the flow at which it starts
+    std::int16_t m_nAnime = 0;      // Anime database entry
+    std::int16_t m_nSkip = 0;       // the part that did not fit before its command
+    std::int16_t m_nFrames = 0;     // length in frames
+    std::int16_t m_nFrameTime = 0;  // the command's frame time × 6
+    std::int32_t m_bPlay = 0;       // 0 for the jump and sword commands
+};
+
+// A running instance of one stored command.
+class cCommand {
+public:
+    const cEdCommand* m_pEdCommand = nullptr;
+    std::int32_t m_bDone = 0;
+    std::int32_t m_nLength = 0;     // steps
+    std::int32_t m_nRemaining = 0;  // steps left; 0: not started in this run
+
+    // Work fields of the movement, repeating and facing commands.
+    std::int8_t m_nDirCode = 0;  // direction code, or the rotation choice of 円移動
+    std::int32_t m_nTargetX = 0, m_nTargetY = 0;  // target offsets in pixels
+    double m_dSpeed = 0;         // pixels per step; the jump's starting speed
+    std::int32_t m_nAngle = 0;
+    std::int32_t m_nRadius = 0;  // 円移動: radius × sub-steps; 誘導移動: re-aim interval
+    std::int32_t m_nStartAngle = 0, m_nEndAngle = 0;
+    cVector<std::pair<double, double>> m_Points;  // 誘導移動's remembered target points
+    double m_dVelX = 0, m_dVelY = 0;  // the step's movement
+    std::int32_t m_nFacingReq = 0;    // 0 none, 1 face left, 2 face right
+    std::int32_t m_nRepeat = 0;       // steps since the command acted
+    std::int32_t m_bStarted = 0;      // first step done; the jump has started
+    double m_dAngleX = 0, m_dAngleY = 0;  // 円移動's angle accumulators
+    double m_dMaxSpeed = 0;           // speed limit of a move with inertia
+    std::int32_t m_nLastFacing = 0;   // the facing after the previous step
+};
+
+// A running flow.
+class cFlow {
+public:
+    std::int32_t m_nNo = 0;
+    std::int32_t m_nKey = 0;
+    const cEdFlow* m_pEdFlow = nullptr;
+    std::uint8_t m_bCondLatched = 0;
+    cVector<const cEdKeyCondition*> m_KeyConds;
+    std::int32_t m_bKeyHeld = 0;
+    cVector<cCommand> m_Commands;
+    cVector<cAnimSchedule> m_AnimSchedule;
+    std::int32_t m_bRunning = 0;
+    std::int32_t m_bPaused = 0;
+    std::int32_t m_bStopped = 0;
+    std::int32_t m_bDeleted = 0;
+    std::int32_t m_nIndex = 0;
+    std::int32_t m_nSteps = 0;
+    std::int32_t m_nStartDir = 0;
+    std::int32_t m_bStartedNow = 0;
+    std::int32_t m_bMessageMark = 0;
+    std::int32_t m_bBreak = 0;
+
+    // One step; 1 when the last command has finished.
+    std::int32_t Update();
+    void End(cCharaBase& chara);
+
+    std::int32_t Trigger() const { return m_pEdFlow ? m_pEdFlow->m_nTrigger : -1; }
+};

@@ -1,0 +1,33 @@
+// An item: an object the player takes by touching it. Items live by value in
+// g_ItemList; each character embeds the one it holds.
+#pragma once
+
+#include <cstdint>
+
+#include "data/definitions/block_item_data.h"
+#include "platform/base/checked.h"
+#include "play/game_object.h"
+
+class cItem : public cGameObject {
+public:
+    cItemData m_Def;  // its own copy of the definition, lists included
+    std::int32_t m_bHeld = 0;  // 1 for the item a character holds
+
+    cItem() = default;
+    cItem(const cItem&) = default;
+    // The common part member by member, then the definition copy and the
+    // held flag.
+    cItem& operator=(const cItem& other);
+    ~cItem() override = default;
+
+    void AdjustScaleY(std::int32_t scale, std::int32_t oldScale) override;
+
+    void Init(std::int32_t serial, const cItemData& def, std::int32_t held);
+    void PlaceAtCell(std::int32_t column, std::int32_t row);
+};
+
+// palette 1: the common palette's items, 2: the stage palette's; an index
+// outside the list (negative included) or another palette gives none.
+const cItemData* GetItemDefByRef(std::int32_t palette, std::int32_t index);
+
+extern cList<cItem> g_ItemList;

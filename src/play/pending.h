@@ -1,0 +1,41 @@
+// Stand-ins for routines whose own issue has not landed yet. Each does only
+// what lets its callers go on, and is replaced (never kept beside) by the
+// issue named above it. Members of the play classes that stand in here are
+// listed too; their bodies are in pending.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "data/flow/flow.h"
+#include "flow/overlays.h"
+
+class cCharaBase;
+
+// "Flow runner and character flows":
+//   cCharaBase::StartFlows, StartScheduledAnims, ClearFrameMarks: nothing;
+//   cCharaBase::RemoveFlow: ends the flow and erases it from both lists;
+//   cCharaBase::AddFlows: a bare build, one running flow per stored flow and
+//     one command per stored command, linked, without the preparation;
+//   cFlow::Update: 0 (nothing finishes); cFlow::End: ends the flow.
+// The item command table: runs item command `command` on `chara`; 0 go on,
+// 1 the stage has ended.
+std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command);
+
+// "Swords and items in play": フローの変更 of an item; nothing yet.
+void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
+
+// "Drawing of play":
+//   cCharaBase::Draw: draws nothing.
+
+// "Conditions, status operations and the code language":
+//   cPlayScene::CheckBlockConditions: 1 (the conditions hold).
+
+// "Block judgement, block characters, attack and item judgement":
+//   cPlayScene::TakeItem: 0 (nothing is taken).
+
+// "The other commands and holds, screen and character effects, pop-ups and
+// pictures":
+//   cEffect::InitHit, cCharaEffect::Start: nothing.
+// The icon pop-up of a taken item that follows the object of serial and
+// rises for 30 frames.
+cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);

@@ -1,0 +1,106 @@
+// The play scene: scene 4 of the scene manager, in which a stage is played.
+// It owns the shots, the overlays, the scroll axes and the per-stage state
+// that every object in play reads through g_pPlayScene.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/scene.h"
+#include "flow/effects.h"
+#include "flow/flow_runner.h"
+#include "flow/overlays.h"
+#include "flow/wait_state.h"
+#include "platform/base/checked.h"
+#include "play/scroll.h"
+#include "play/shot.h"
+
+class cBlockInstance;
+class cCharaBase;
+class cItem;
+class cPlayer;
+
+// The screen colour change of 画面の色を変更.
+struct cColorFlash {
+    std::uint8_t m_nRed = 0, m_nGreen = 0, m_nBlue = 0;
+    std::int32_t m_nStrength = 0;  // percent
+    std::int32_t m_bReturn = 0;
+    std::int32_t m_nPeriod = 0;  // frames
+    std::int32_t m_bPulse = 0;
+    std::int32_t m_nPulses = 0;
+    std::int32_t m_bRunning = 0;
+    std::int32_t m_nStep = 0;
+    std::int32_t m_nPulsesDone = 0;
+    std::int32_t m_nLevel = 0;  // 0-255, 255 the plain palette
+    std::uint8_t m_nPrevRed = 0, m_nPrevGreen = 0, m_nPrevBlue = 0;
+    std::int32_t m_nPrevStrength = 0;
+    std::int32_t m_nPrevLevel = 255;
+};
+
+inline constexpr std::int32_t kLayerCount = 8;
+inline constexpr std::int32_t kActivationGroups = 60;
+inline constexpr std::int32_t kStageVarCount = 256;  // variables 1 to 255 and an unused 0
+
+class cPlayScene : public cScene {
+public:
+    std::int32_t m_nSavedState = 0, m_nSavedStep = 0;
+    std::int32_t m_nStageResult = 0;  // 0 none, 1 stage cleared, 2 the player dies
+    cScroll m_ScrollX, m_ScrollY;
+    cList<cShot> m_Shots;
+    cVector<cList<cCharaBase*>> m_LayerLists;  // the player and the characters by layer
+    cVector<cList<cShot*>> m_ShotLayers;
+    cList<cPopup> m_Popups;
+    cList<cEffect> m_Effects;
+    cList<cPicture> m_Pictures;
+    cScrEffect m_ScrEffect;
+    cColorFlash m_ColorFlash;
+    cWaitState m_WaitState;
+    std::atomic<std::int32_t> m_bCloseRequest{0};
+    cCharaBase* m_pCurChara = nullptr;
+    cFlow* m_pCurFlow = nullptr;
+    cCommand* m_pCurCommand = nullptr;
+    std::int32_t m_nPlayers = 0;
+    std::int32_t m_nSubStep = 0;  // 1..n within the frame
+    std::int32_t m_nSubStepTotal = 0;
+    cVector<std::int32_t> m_AttackSteps;
+    std::int32_t m_nTimer = 0;
+    std::int32_t m_bTimerStopped = 0;
+    std::int32_t m_nFrames = 0;
+    std::int32_t m_nPlayTime = 0;  // hundredths of a second
+    std::int32_t m_nCounter = 0;
+    std::int32_t m_nSeed = 0;
+    std::int32_t m_bWaitRelease = 0;
+    std::int32_t m_bCheckHP = 0;
+    cVector<std::int32_t> m_StageVars;
+    cVector<std::uint8_t> m_ActivationGroups;
+    std::int32_t m_nNextSerial = 0;
+    std::int32_t m_nNextItemSerial = 0;
+    std::int32_t m_nNextShotSerial = 0;
+    std::int32_t m_bRemoveCharas = 0, m_bRemoveSolidCharas = 0, m_bRemoveItems = 0;
+    cVector<std::int32_t> m_ChangedCells;
+    std::int32_t m_nNextStage = 0;
+    std::int32_t m_bRankPlaced = 0;
+    cVector<std::int32_t> m_RankPlaces;
+    cVector<std::int32_t> m_RankValues;
+    std::string m_strRankName;
+    std::int32_t m_bRankEntered = 0;
+    // The last item command was a message: the next one of the same run of
+    // item commands is shown as its continuation.
+    std::int32_t m_bItemMessageMark = 0;
+
+    cPlayScene();
+    ~cPlayScene() override;
+
+    // The conditions of a block, evaluated against the player; 1 when it is
+    // active.
+    std::int32_t CheckBlockConditions(cBlockInstance& block);
+    // The item taken by the player: its sound, picture and item commands; 0
+    // go on, 1 the stage has ended, 2 the player died.
+    std::int32_t TakeItem(cItem* item, cPlayer& player);
+};
+
+// The play scene while a stage is played. Objects in play exist only while
+// it does, so they read it without a test.
+inline cPlayScene& PlayScene() { return *g_pPlayScene.load(std::memory_order_relaxed); }

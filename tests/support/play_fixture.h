@@ -1,0 +1,52 @@
+// The one in-process fixture of stage play: a small stage built in code (its
+// level, gravity and sizes, a block grid drawn as text, the scroll axes),
+// the play scene behind g_pPlayScene, the player, and characters placed by
+// hand. It needs no display; a test that draws makes its own surfaces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/definitions/chara_data.h"
+#include "play/play_globals.h"
+#include "play/play_scene.h"
+
+namespace testplay {
+
+struct StageSpec {
+    // Rows of the block grid, one character a cell: '#' a solid block, 'H'
+    // the hero's cell, anything else empty. Every row as wide as the first.
+    std::vector<std::string> grid{"H"};
+    std::int32_t level = 1;  // hit-judgement level: n = level for 1 to 10
+    double gravity = 0.4;    // pixels per frame, added every frame
+};
+
+// A definition of the hero (kind 0) or of another character (kind 1),
+// walking, with the given maximum HP.
+cCharaData HeroDef();
+cCharaData CharaDef(std::int32_t maxHP = 10);
+
+class PlayFixture {
+public:
+    explicit PlayFixture(const StageSpec& spec = StageSpec{});
+    ~PlayFixture();
+    PlayFixture(const PlayFixture&) = delete;
+    PlayFixture& operator=(const PlayFixture&) = delete;
+
+    cPlayScene& Scene() { return *m_pScene; }
+    cPlayer& Hero() { return Player[P1]; }
+
+    // A character made as the stage set-up makes one at a placed cell, kept
+    // in g_CharaList and its layer list.
+    cChara& AddChara(const cCharaData& def, std::int32_t column, std::int32_t row);
+
+    // The map pixel of a stage cell's left (top) edge.
+    static double CellX(std::int32_t column) { return (column + 10) * 32.0; }
+    static double CellY(std::int32_t row) { return (row + 10) * 32.0; }
+
+private:
+    cPlayScene* m_pScene = nullptr;
+};
+
+}  // namespace testplay
