@@ -5,7 +5,6 @@
 
 #include "app/app_globals.h"
 #include "app/input.h"
-#include "app/pending.h"
 #include "host/messages.h"
 #include "host/window/frame_seams.h"
 #include "host/window/window.h"

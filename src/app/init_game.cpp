@@ -5,7 +5,6 @@
 #include "app/input.h"
 #include "app/main_window.h"
 #include "app/option_data.h"
-#include "app/pending.h"
 #include "app/start_stage_file.h"
 #include "app/save_data.h"
 #include "app/screen_mode.h"
@@ -33,6 +32,7 @@
 #include "platform/display/surface_table.h"
 #include "platform/sound/bgm.h"
 #include "platform/sound/sound.h"
+#include "platform/window/hook.h"
 
 std::string g_strCommandLine;
 std::int32_t g_bTestPlay = 0;
@@ -211,10 +211,12 @@ void UnInitGame() {
     g_GameMain.Release();
     for (cFont& font : g_FontTable) font.Release();
     for (SurfaceData& strip : g_DigitSurfaces) strip.lpSurface.reset();
-    if (!g_bDDInit) return;
-    if (g_bWindowed)
-        DDReleaseWindow();
-    else
-        DDReleaseFullScreen();
-    g_bDDInit = false;
+    if (g_bDDInit) {
+        if (g_bWindowed)
+            DDReleaseWindow();
+        else
+            DDReleaseFullScreen();
+        g_bDDInit = false;
+    }
+    UnhookKeyboard();
 }

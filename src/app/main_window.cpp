@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
+#include <new>
 #include <string>
 
 #include "app/app_globals.h"
-#include "app/pending.h"
+#include "app/name_dialog.h"
 #include "app/replay.h"
 #include "app/save_data.h"
 #include "app/start_stage_file.h"
@@ -130,14 +131,21 @@ void cMainWindow::EndDialog() {
 void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     host::TraceF("0x%x %ld", message, static_cast<long>(wParam));
     switch (message) {
-        case WM_NAME_ENTRY:
+        case WM_NAME_ENTRY: {
             SuspendAllThreads();
             BeginDialog();
-            RunNameEntryDialog();
+            cNameDlg* dialog = new (std::nothrow) cNameDlg(IDD_NAME_ENTRY, &g_MainWindow, 1, &g_WindowGroup);
+            if (!dialog) {
+                OutOfMemory();
+            } else {
+                dialog->DoModal();
+                SafeDeleteWnd(dialog);
+            }
             EndDialog();
             ResumeAllThreads();
             g_bNameEntryDone = 1;
             return;
+        }
         case WM_STAGE_DIALOG: {
             BeginDialog();
             std::string path;

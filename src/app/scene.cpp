@@ -3,7 +3,6 @@
 #include "app/app_globals.h"
 #include "app/game_main.h"
 #include "app/input.h"
-#include "app/pending.h"
 #include "platform/base/checked.h"
 #include "platform/base/log.h"
 #include "platform/display/color_table.h"

@@ -1,12 +1,14 @@
-// The file chooser that stands in for the open and save dialogs. Its answers
-// come from the test seam QUORVEL_DIALOG (one line per dialog, in order: a path
-// or "cancel"); the chooser drawn in the game window plugs in here later.
-// Without either, the dialog is cancelled with a log line.
+// The open and save dialogs. Their answers come first from the test seam
+// QUORVEL_DIALOG (one line per dialog, in order: a path or "cancel"); without
+// a line the file chooser drawn in the game window asks the player. Headless,
+// a dialog without a line is cancelled with a log line.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/dialog_answers.h"
 
 namespace host {
 
@@ -21,8 +23,5 @@ struct FileChooserRequest {
 
 // The chosen path in Windows form (CP932, backslashes), or empty when cancelled.
 std::optional<std::string> ChooseFile(const FileChooserRequest& request);
-
-// Answers for tests that run in-process: replaces the seam's answers.
-void SetDialogAnswers(std::vector<std::string> answers);
 
 }  // namespace host

@@ -153,6 +153,21 @@ void* GetWindowUserData(HWND hwnd) {
     return it == g_windows.end() ? nullptr : it->second.userData;
 }
 
+WNDPROC GetWindowProc(HWND hwnd) {
+    std::lock_guard lock(g_lock);
+    const auto it = g_windows.find(hwnd);
+    return it == g_windows.end() ? nullptr : it->second.proc;
+}
+
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
+    std::lock_guard lock(g_lock);
+    const auto it = g_windows.find(hwnd);
+    if (it == g_windows.end()) return nullptr;
+    const WNDPROC old = it->second.proc;
+    it->second.proc = proc;
+    return old;
+}
+
 ThreadId GetWindowThreadId(HWND hwnd) {
     std::lock_guard lock(g_lock);
     const auto it = g_windows.find(hwnd);

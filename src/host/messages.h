@@ -35,6 +35,10 @@ HWND CreateWindowHandle(WNDPROC proc, void* userData = nullptr);
 void DestroyWindowHandle(HWND hwnd);
 bool IsWindow(HWND hwnd);
 void* GetWindowUserData(HWND hwnd);
+// The procedure messages to the window go to; a window can be subclassed by
+// putting another in its place. Null for an unknown window.
+WNDPROC GetWindowProc(HWND hwnd);
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc);
 ThreadId GetWindowThreadId(HWND hwnd);
 
 // False when the window or thread is unknown (a null window included).

@@ -140,6 +140,22 @@ void OnFramePresented(const std::uint32_t* pixels, int pitchPixels) {
     }
 }
 
+bool DialogShotsWanted() {
+    std::lock_guard lock(g_lock);
+    return !LoadedLocked().shotDir.empty();
+}
+
+void WriteDialogShot(int number, const std::uint32_t* pixels) {
+    std::lock_guard lock(g_lock);
+    const Seams& seams = LoadedLocked();
+    if (seams.shotDir.empty()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/dialog-%02d.bmp", number);
+    const std::string path = seams.shotDir + name;
+    if (!WriteBmp24(path.c_str(), pixels, kScreenWidth, kScreenHeight, kScreenWidth))
+        LogLineF("The screenshot %s cannot be written", path.c_str());
+}
+
 void Trace(std::string_view text) {
     std::lock_guard lock(g_lock);
     LoadedLocked();

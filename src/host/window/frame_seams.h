@@ -5,6 +5,8 @@
 //   QUORVEL_FRAMES=N       once frame N is presented, WM_CLOSE to the window
 //   QUORVEL_SHOTS=DIR with QUORVEL_SHOT_AT=a,b,c   those frames as DIR/frame-NNNNNN.bmp
 //   QUORVEL_TRACE=FILE     one line per event, frame number first
+// With QUORVEL_SHOTS, each dialog's composed picture is written as well, as
+// DIR/dialog-NN.bmp (NN counting the dialogs in the order they opened).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,10 @@ std::uint32_t FrameNumber();
 
 // A frame of 640 by 480 pixels (blue, green, red, 0) was handed to the presenter.
 void OnFramePresented(const std::uint32_t* pixels, int pitchPixels);
+
+// Whether dialog pictures are wanted; writes one (640 by 480 pixels).
+bool DialogShotsWanted();
+void WriteDialogShot(int number, const std::uint32_t* pixels);
 
 // One trace line (CP932 text), when tracing is on.
 void Trace(std::string_view text);

@@ -33,12 +33,6 @@ void ReleaseAllKeys() {
 void SetKeyboardScripted(bool scripted) { g_scripted.store(scripted); }
 bool KeyboardScripted() { return g_scripted.load(); }
 
-bool GetCursorPos(int* x, int* y) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    SDL_GetGlobalMouseState(x, y);
-    return true;
-}
-
 int VirtualKeyFromScancode(int scancode) {
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + (scancode - SDL_SCANCODE_A);
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + (scancode - SDL_SCANCODE_1);

@@ -17,9 +17,6 @@ bool KeyHeld(int virtualKey);
 void SetKeyHeld(int virtualKey, bool held);
 void ReleaseAllKeys();
 
-// The pointer on the desktop; false when it cannot be read.
-bool GetCursorPos(int* x, int* y);
-
 // The virtual-key code of an SDL scancode; 0 when it has none.
 int VirtualKeyFromScancode(int scancode);
 // A key script name ("LEFT", "A", "F5", "0x41") as a virtual-key code.

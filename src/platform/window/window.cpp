@@ -1,5 +1,8 @@
 #include "platform/window/window.h"
 
+#include <optional>
+
+#include "host/window/dialog_windows.h"
 #include "host/window/input.h"
 #include "host/window/window.h"
 #include "platform/base/log.h"
@@ -43,6 +46,8 @@ void cWindow::SetCreateParams(std::uint16_t resourceId, HWND owner, cWindowGroup
     m_nResourceId = resourceId;
     m_hOwner = owner;
     m_pGroup = group;
+    // Host windows carry no instance; the dialog templates are the program's own.
+    m_hInstance = nullptr;
 }
 
 void cWindow::SetGeometry(std::int32_t width, std::int32_t height, std::int32_t minWidth, std::int32_t minHeight,
@@ -57,43 +62,44 @@ void cWindow::SetGeometry(std::int32_t width, std::int32_t height, std::int32_t 
     CalcMetrics();
 }
 
-// The desktop's window manager draws frames and captions outside the client
-// area that the host places and sizes, so the frame adds nothing here.
+// The metrics are the window's own: the desktop draws the game window's frame
+// outside its client area, so it adds nothing, while a dialog's frame lies
+// inside the game image.
 void cWindow::CalcMetrics() {
-    constexpr std::int32_t kCaption = 0, kFrame = 0, kDialogFrame = 0;
+    const host::FrameMetrics metrics = host::GetFrameMetrics(m_hWnd);
     m_nLeftExtra = m_nRightExtra = m_nTopExtra = m_nBottomExtra = 0;
-    if (m_dwStyle & WS_CAPTION) m_nTopExtra += kCaption;
+    if (m_dwStyle & WS_CAPTION) m_nTopExtra += metrics.caption;
     if (m_dwStyle & WS_THICKFRAME) {
-        m_nLeftExtra += kFrame;
-        m_nRightExtra += kFrame;
-        m_nTopExtra += kFrame;
-        m_nBottomExtra += kFrame;
+        m_nLeftExtra += metrics.frame;
+        m_nRightExtra += metrics.frame;
+        m_nTopExtra += metrics.frame;
+        m_nBottomExtra += metrics.frame;
     } else if (m_dwStyle & WS_DLGFRAME) {
-        m_nLeftExtra += kDialogFrame;
-        m_nRightExtra += kDialogFrame;
-        m_nTopExtra += kDialogFrame;
-        m_nBottomExtra += kDialogFrame;
+        m_nLeftExtra += metrics.dialogFrame;
+        m_nRightExtra += metrics.dialogFrame;
+        m_nTopExtra += metrics.dialogFrame;
+        m_nBottomExtra += metrics.dialogFrame;
     }
     m_nOuterWidth = m_nWidth + m_nLeftExtra + m_nRightExtra;
     m_nOuterHeight = m_nHeight + m_nTopExtra + m_nBottomExtra;
 }
 
 void cWindow::UpdateStyle() {
-    if (m_hWnd && host::GameWindowExists()) {
-        const host::Rect client = host::GameWindowClientRect();
-        m_nWidth = client.right - client.left;
-        m_nHeight = client.bottom - client.top;
+    if (const std::optional<DWORD> style = host::GetWindowStyle(m_hWnd)) m_dwStyle = *style;
+    if (const std::optional<host::Rect> client = host::GetClientRect(m_hWnd)) {
+        m_nWidth = client->right;
+        m_nHeight = client->bottom;
     }
     CalcMetrics();
 }
 
 POINT cWindow::GetPos() const {
-    const host::Rect client = host::GameWindowClientRect();
-    return POINT{client.left - m_nLeftExtra, client.top - m_nTopExtra};
+    const std::optional<host::Rect> rect = host::GetWindowRect(m_hWnd);
+    return rect ? POINT{rect->left, rect->top} : POINT{};
 }
 
 void cWindow::Move(std::int32_t x, std::int32_t y) {
-    host::SetGameWindowPosition(x + m_nLeftExtra, y + m_nTopExtra);
+    host::SetWindowPos(m_hWnd, x, y);
     m_nPosX = x;
     m_nPosY = y;
     CalcMetrics();
@@ -101,7 +107,8 @@ void cWindow::Move(std::int32_t x, std::int32_t y) {
 
 void cWindow::CenterOnOwner() {
     if (m_nPlaceX == -1000 || m_nPlaceY == -1000) return;
-    const host::Rect work = host::DesktopRect();
+    // Dialogs lie in the game image: its client area is their work area.
+    const host::Rect work = host::WorkArea();
     if (m_nPlaceX < 0) m_nPlaceX = 0;
     if (m_nPlaceY < 0) m_nPlaceY = 0;
     if (m_nPlaceX + m_nOuterWidth >= work.right) m_nPlaceX = work.right - m_nOuterWidth;
@@ -111,7 +118,8 @@ void cWindow::CenterOnOwner() {
 
 void cWindow::CenterOnDesktop() {
     const host::Rect desktop = host::DesktopRect();
-    Move((desktop.right - m_nOuterWidth) / 2, (desktop.bottom - m_nOuterHeight) / 2);
+    const host::Rect own = host::GetWindowRect(m_hWnd).value_or(host::Rect{0, 0, m_nOuterWidth, m_nOuterHeight});
+    Move((desktop.right - own.Width()) / 2, (desktop.bottom - own.Height()) / 2);
 }
 
 void cWindow::OnGetMinMaxInfo(MINMAXINFO* info) const {
@@ -124,12 +132,11 @@ void cWindow::OnGetMinMaxInfo(MINMAXINFO* info) const {
 bool cWindow::UpdateMouse(bool anywhere, std::uint32_t parts) {
     int x = 0, y = 0;
     if (!host::GetCursorPos(&x, &y)) ErrLogF("GetCursorPos失敗！");
-    const host::Rect client = host::GameWindowClientRect();
-    x -= client.left;
-    y -= client.top;
-    if (!anywhere && (x < 0 || x >= m_nWidth || y < 0 || y >= m_nHeight)) return false;
-    m_Mouse.x = x;
-    m_Mouse.y = y;
+    const host::Point point = host::ScreenToClient(m_hWnd, host::Point{x, y});
+    const host::Rect client = host::GetClientRect(m_hWnd).value_or(host::Rect{0, 0, m_nWidth, m_nHeight});
+    if (!anywhere && !client.Contains(point.x, point.y)) return false;
+    m_Mouse.x = point.x;
+    m_Mouse.y = point.y;
     m_Mouse.Update(parts);
     return true;
 }
@@ -155,12 +162,12 @@ LRESULT cWindow::DefMsgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 1;
         case WM_COMMAND: OnCommand(wParam, lParam); ClearCommandGuard(); return 1;
         case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return 1;
-        case 0x0201: OnLButtonDown(wParam, lParam); return 1;
-        case 0x0202: OnLButtonUp(wParam, lParam); return 1;
-        case 0x0203: OnLButtonDblClk(wParam, lParam); return 1;
-        case 0x0204: OnRButtonDown(wParam, lParam); return 1;
-        case 0x0205: OnRButtonUp(wParam, lParam); return 1;
-        case 0x0206: OnRButtonDblClk(wParam, lParam); return 1;
+        case WM_LBUTTONDOWN: OnLButtonDown(wParam, lParam); return 1;
+        case WM_LBUTTONUP: OnLButtonUp(wParam, lParam); return 1;
+        case WM_LBUTTONDBLCLK: OnLButtonDblClk(wParam, lParam); return 1;
+        case WM_RBUTTONDOWN: OnRButtonDown(wParam, lParam); return 1;
+        case WM_RBUTTONUP: OnRButtonUp(wParam, lParam); return 1;
+        case WM_RBUTTONDBLCLK: OnRButtonDblClk(wParam, lParam); return 1;
         default: return 0;
     }
 }

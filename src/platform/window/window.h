@@ -1,6 +1,7 @@
 // A thin object layer over the host's windows: every window is an object
 // whose virtual operations receive its messages, with its geometry, size
-// limits and mouse state.
+// limits and mouse state. Each object acts on its own window: the game window
+// for the main window, a host dialog for a dialog.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,6 @@ struct MINMAXINFO {
     POINT ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
 };
 
-inline constexpr DWORD WS_POPUP = 0x80000000, WS_BORDER = 0x00800000, WS_DLGFRAME = 0x00400000,
-                       WS_CAPTION = 0x00C00000, WS_SYSMENU = 0x00080000, WS_THICKFRAME = 0x00040000,
-                       WS_MINIMIZEBOX = 0x00020000, WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
-
 class cWindow;
 
 // The application's windows, handed to every window it creates.
@@ -27,6 +24,32 @@ class cWindowGroup {
 public:
     std::list<cWindow*> m_Windows;
     std::list<cWindow*> m_Dialogs;
+};
+
+// Memory drawing contexts with their bitmaps. The game never makes them; the
+// holders only give back whatever they would hold.
+class cMemDC {
+public:
+    ~cMemDC() {
+        ReleaseBitmap();
+        Release();
+        m_pObject = nullptr;
+    }
+    void ReleaseBitmap() { m_pExtraBitmap = m_pExtraOld = nullptr; }
+    void Release() {
+        for (Context& context : m_Contexts) context = Context{};
+    }
+
+private:
+    struct Context {
+        void* dc = nullptr;
+        void* bitmap = nullptr;
+        void* oldBitmap = nullptr;
+    };
+    Context m_Contexts[2];
+    void* m_pExtraBitmap = nullptr;
+    void* m_pExtraOld = nullptr;
+    void* m_pObject = nullptr;
 };
 
 // The pointer and buttons as the window saw them at its last message.
@@ -61,7 +84,8 @@ public:
     virtual LRESULT WndMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefMsgProc(hwnd, message, wParam, lParam);
     }
-    virtual void Reserved12() {}
+    // Empty for a plain window; a dialog refreshes its controls.
+    virtual void RefreshControls() {}
     virtual void OnPaint() {}
 
     void SetCreateParams(std::uint16_t resourceId, HWND owner, cWindowGroup* group);
@@ -81,6 +105,7 @@ public:
     // Creation parameters.
     std::uint16_t m_nResourceId = 0;
     HWND m_hOwner = nullptr;
+    void* m_hInstance = nullptr;
     WNDPROC m_pWndProc = nullptr;
     std::int32_t m_nCreateParam = 0;
     cWindowGroup* m_pGroup = nullptr;
@@ -94,6 +119,7 @@ public:
     cMouse m_Mouse;
     std::int32_t m_nCommandGuard = 0;
     std::int32_t m_nPlaceX = -1000, m_nPlaceY = -1000;
+    cMemDC m_MemDC[2];
 
 protected:
     // The base handling of every window's messages.

@@ -1,8 +1,0 @@
-#include "app/pending.h"
-
-#include <string>
-
-#include "app/input.h"
-
-
-void RunNameEntryDialog() {}
