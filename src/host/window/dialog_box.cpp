@@ -72,7 +72,7 @@ bool g_caretOn = true;
 
 // Polling the window's events costs little; the caret's blink and a frame
 // handed over wake the picture too.
-constexpr std::uint32_t kPollMs = 5;
+constexpr std::uint32_t kPollMs = 10;
 
 bool CaretPhase() { return ((Now() - g_caretSince) / kCaretBlinkMs) % 2 == 0; }
 
