@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -82,6 +83,7 @@ protected:
         WndProc(m_ui.Target(), WM_NAME_ENTRY, 0, 0);
         EXPECT_EQ(g_bNameEntryDone.load(), 1);
         EXPECT_EQ(host::OpenDialogCount(), 0);
+        EXPECT_EQ(g_pCurDlg, nullptr) << "deleted, and no longer the current dialog";
     }
     static void Look() { DialogFixture::Press(SDL_SCANCODE_F9); }
 
@@ -117,6 +119,8 @@ TEST_F(NameDialog, OpenedFromTheOptionsTheNameIsAllSelected) {
 }
 
 TEST_F(NameDialog, ClosingKeepsTheName) {
+    setenv("QUORVEL_TRACE", "trace.txt", 1);
+    host::ResetFrameSeams();
     {
         SCOPED_TRACE("WM_CLOSE, as the answer \"cancel\" asks for it");
         host::SetDialogAnswers({"cancel"});
@@ -132,6 +136,9 @@ TEST_F(NameDialog, ClosingKeepsTheName) {
         EXPECT_EQ(g_OptionData.m_strName, "aaa");
         EXPECT_EQ(m_ui.Count(WM_CLOSE), 1);
     }
+    unsetenv("QUORVEL_TRACE");
+    host::ResetFrameSeams();
+    EXPECT_EQ(testfiles::Read("trace.txt"), "0 0x401 0\n0 dialog closed\n0 0x401 0\n0 dialog closed\n");
 }
 
 TEST_F(NameDialog, EscapeDoesNothingAndNeverReachesTheMainWindow) {
@@ -162,6 +169,32 @@ TEST_F(NameDialog, AnswersOfTheSeamAreTypedThenConfirmed) {
 
 std::vector<std::string> g_logged;
 void Capture(std::string_view line) { g_logged.emplace_back(line); }
+
+TEST_F(NameDialog, ACharacterWithoutACodePageFormIsDropped) {
+    host::SetLogSink(Capture);
+    g_logged.clear();
+    DialogFixture::Text(U8(u8"x😀y"));
+    DialogFixture::Press(SDL_SCANCODE_RETURN);
+    Ask();
+    host::SetLogSink(nullptr);
+    EXPECT_EQ(g_OptionData.m_strName, "xy");
+    EXPECT_EQ(g_logged.size(), 1u);
+}
+
+TEST_F(NameDialog, EachDialogsPictureIsWrittenWithTheScreenshots) {
+    setenv("QUORVEL_SHOTS", "shots", 1);
+    host::ResetFrameSeams();
+    DialogFixture::Text("ABC");
+    DialogFixture::Press(SDL_SCANCODE_RETURN);
+    Ask();
+    unsetenv("QUORVEL_SHOTS");
+    host::ResetFrameSeams();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("shots")) names.push_back(entry.path().filename());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("dialog-", 0), 0u) << names[0];
+    EXPECT_EQ(testfiles::Read("shots/" + names[0]).size(), 54u + 640 * 480 * 3);
+}
 
 TEST_F(NameDialog, HeadlessWithoutAnAnswerTheDialogEndsAtOnce) {
     host::SetHeadlessDialogsWait(false);
