@@ -7,22 +7,20 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "host/message_box.h"
 #include "host/messages.h"
 #include "host/window/dialog_box.h"
 #include "host/window/keyboard_hook.h"
 #include "host/window/window.h"
+#include "support/message_counter.h"
 
 class DialogFixture {
 public:
     DialogFixture() {
         host::InitVideo();
-        m_target = host::CreateWindowHandle(&Proc, this);
-        host::CreateGameWindow(m_target, 100, 100, host::kScreenWidth, host::kScreenHeight);
+        host::CreateGameWindow(m_target.Handle(), 100, 100, host::kScreenWidth, host::kScreenHeight);
         host::SetUiThread(host::CurrentThreadId());
         host::SetHeadlessDialogsWait(true);
         host::SetFullScreen(false);
@@ -33,20 +31,14 @@ public:
         host::SetComposition("", 0);
         host::SetFullScreen(false);
         host::DestroyGameWindow();
-        host::DestroyWindowHandle(m_target);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     DialogFixture(const DialogFixture&) = delete;
     DialogFixture& operator=(const DialogFixture&) = delete;
 
-    HWND Target() const { return m_target; }
-
+    HWND Target() const { return m_target.Handle(); }
     // Dispatches what waits for the stand-in and counts how often message came.
-    int Count(UINT message) {
-        MSG msg;
-        while (host::PeekMessage(&msg, nullptr, 0, 0, host::PM_REMOVE)) host::DispatchMessage(msg);
-        return m_counts[message];
-    }
+    int Count(UINT message) { return m_target.Count(message); }
 
     static void Key(SDL_Scancode key, bool down = true) {
         SDL_Event event{};
@@ -92,10 +84,5 @@ public:
     }
 
 private:
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM, LPARAM) {
-        if (auto* self = static_cast<DialogFixture*>(host::GetWindowUserData(hwnd))) ++self->m_counts[message];
-        return 0;
-    }
-    HWND m_target = nullptr;
-    std::map<UINT, int> m_counts;
+    MessageCounter m_target;
 };
