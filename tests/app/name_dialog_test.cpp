@@ -18,6 +18,7 @@
 #include "host/window/dialog_paint.h"
 #include "host/window/dialog_windows.h"
 #include "host/window/frame_seams.h"
+#include "play/play_scene.h"
 #include "support/dialog_fixture.h"
 #include "support/files.h"
 
@@ -149,6 +150,22 @@ TEST_F(NameDialog, EscapeDoesNothingAndNeverReachesTheMainWindow) {
     EXPECT_EQ(g_OptionData.m_strName, "q");
     EXPECT_EQ(m_ui.Count(WM_KEYDOWN), 0);
     EXPECT_EQ(m_ui.Count(WM_CLOSE), 0);
+}
+
+TEST_F(NameDialog, FromThePlaySceneItEditsTheRankingName) {
+    g_GameMain.m_nTitleEntry = 0;
+    cPlayScene scene;
+    scene.m_strRankName = "bob";
+    g_pPlayScene = &scene;
+    Look();
+    DialogFixture::Text("Z");
+    DialogFixture::Press(SDL_SCANCODE_RETURN);
+    Ask();
+    g_pPlayScene = nullptr;
+    ASSERT_TRUE(g_look);
+    EXPECT_EQ(g_look->selection, (std::pair<DWORD, DWORD>{0, 3})) << "the ranking name, all selected";
+    EXPECT_EQ(scene.m_strRankName, "Z");
+    EXPECT_EQ(g_OptionData.m_strName, "aaa");
 }
 
 TEST_F(NameDialog, WithoutAFieldOnlyOkWorks) {
