@@ -117,6 +117,8 @@ void HandleMouse(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEWHEEL:
+            // The wheel tells no point: the pointer's, from the window into the image
+            // (the renderer turns the other events' points itself).
             input.kind = MouseInput::Kind::Wheel;
             input.wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             SDL_GetMouseState(&input.x, &input.y);
@@ -137,33 +139,28 @@ void HandleComposition(const char* utf8, int cursor) {
 }
 
 // The frame as it is to be shown: the game's last frame, the dialogs over it.
-void ComposeInto(std::vector<std::uint32_t>& out) {
+void Compose(std::vector<std::uint32_t>& out) {
     {
         std::lock_guard lock(g_slot.lock);
         out = g_slot.pixels;
-        g_slot.fresh = false;
     }
     if (g_window.layer) g_window.layer->PaintOver(out);
 }
 
-void Present(const std::uint32_t* pixels) {
-    SDL_UpdateTexture(g_window.texture, nullptr, pixels, kScreenWidth * 4);
-}
+void Upload(const std::uint32_t* pixels) { SDL_UpdateTexture(g_window.texture, nullptr, pixels, kScreenWidth * 4); }
 
 void ShowWaitingFrame() {
     {
         std::lock_guard lock(g_slot.lock);
         if (!g_slot.fresh && !g_window.invalid) return;
         g_window.invalid = false;
-        if (!g_window.renderer || !g_window.layer) {
-            g_slot.fresh = false;
-            if (!g_window.renderer) return;
-            Present(g_slot.pixels.data());
-        }
+        g_slot.fresh = false;
+        if (!g_window.renderer) return;
+        if (!g_window.layer) Upload(g_slot.pixels.data());
     }
     if (g_window.layer) {
-        ComposeInto(g_window.composed);
-        Present(g_window.composed.data());
+        Compose(g_window.composed);
+        Upload(g_window.composed.data());
     }
     SDL_RenderClear(g_window.renderer);
     SDL_RenderCopy(g_window.renderer, g_window.texture, nullptr, nullptr);
@@ -359,11 +356,7 @@ void ShowFrameNow() { ShowWaitingFrame(); }
 
 std::vector<std::uint32_t> ComposedFrame() {
     std::vector<std::uint32_t> picture;
-    {
-        std::lock_guard lock(g_slot.lock);
-        picture = g_slot.pixels;
-    }
-    if (g_window.layer) g_window.layer->PaintOver(picture);
+    Compose(picture);
     return picture;
 }
 
