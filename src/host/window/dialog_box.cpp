@@ -53,7 +53,6 @@ struct Input {
 
 struct OpenDialog {
     HWND hwnd = nullptr;
-    HWND owner = nullptr;
     int number = 0;
     bool ended = false;
     bool closeSent = false;
@@ -331,11 +330,10 @@ void TakeAnswer(const OpenDialog& open, DialogAnswers answers) {
     Script(Input::OfKey(VK_RETURN, false, static_cast<LPARAM>(0xC0000001)));
 }
 
-Record& Build(const DialogTemplate& t, HWND owner, WNDPROC proc) {
+Record& Build(const DialogTemplate& t, WNDPROC proc) {
     const BaseUnits units = DialogBaseUnits();
     Record& dialog = dialog_detail::Create(WindowKind::Dialog, nullptr, &DialogWindowProc);
     dialog.style = t.style | WS_POPUP;
-    dialog.owner = owner;
     dialog.text = t.caption;
     dialog.dialogProc = proc;
     dialog.rect = Rect{0, 0, MulDiv(t.cx, units.x, 4), MulDiv(t.cy, units.y, 8)};
@@ -387,10 +385,9 @@ INT_PTR DialogBoxParam(int resourceId, HWND owner, WNDPROC dialogProc, LPARAM pa
 INT_PTR DialogBoxIndirectParam(const DialogTemplate& dialogTemplate, HWND owner, WNDPROC dialogProc, LPARAM param,
                                DialogAnswers answers) {
     OpenDialog open;
-    open.owner = owner;
     open.number = ++g_opened;
     const HWND focusBefore = GetFocus();
-    open.hwnd = Build(dialogTemplate, owner, dialogProc).hwnd;
+    open.hwnd = Build(dialogTemplate, dialogProc).hwnd;
     g_open.push_back(&open);
     if (g_open.size() == 1) SetDialogLayer(&g_layer);
     const bool ownerWasDisabled = owner && EnableWindow(owner, false);

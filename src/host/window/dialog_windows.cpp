@@ -153,18 +153,6 @@ Point ScreenToClient(HWND window, Point point) {
     return point;
 }
 
-Point ClientToScreen(HWND window, Point point) {
-    const Point origin = ImageOrigin();
-    point.x += origin.x;
-    point.y += origin.y;
-    if (const Record* record = Find(window)) {
-        const Rect client = ClientRect(*record);
-        point.x += client.left;
-        point.y += client.top;
-    }
-    return point;
-}
-
 bool SetWindowPos(HWND window, int x, int y) {
     if (Record* record = Find(window)) {
         const Point origin = ImageOrigin();
@@ -197,16 +185,6 @@ void* GetProp(HWND window, std::string_view name) {
     if (!record) return nullptr;
     const auto it = record->props.find(name);
     return it == record->props.end() ? nullptr : it->second;
-}
-
-void* RemoveProp(HWND window, std::string_view name) {
-    Record* record = Find(window);
-    if (!record) return nullptr;
-    const auto it = record->props.find(name);
-    if (it == record->props.end()) return nullptr;
-    void* value = it->second;
-    record->props.erase(it);
-    return value;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
@@ -276,11 +254,6 @@ bool EnableWindow(HWND window, bool enable) {
     if (!enable && g_focus == window) SetFocus(nullptr);
     Changed();
     return wasDisabled;
-}
-
-bool IsWindowEnabled(HWND window) {
-    const Record* record = Find(window);
-    return record ? record->enabled : window != nullptr && window == GameWindowTarget();
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -43,7 +43,6 @@ std::optional<Rect> GetWindowRect(HWND window);
 // (0, 0, width, height) of the client area.
 std::optional<Rect> GetClientRect(HWND window);
 Point ScreenToClient(HWND window, Point point);
-Point ClientToScreen(HWND window, Point point);
 // Moves a window's top-left corner to a point in screen coordinates. Sizes
 // stay: a dialog keeps the size its template gave it.
 bool SetWindowPos(HWND window, int x, int y);
@@ -55,7 +54,6 @@ std::optional<Rect> ImageRect(HWND window);
 // Named properties of a window.
 bool SetProp(HWND window, std::string_view name, void* value);
 void* GetProp(HWND window, std::string_view name);
-void* RemoveProp(HWND window, std::string_view name);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
@@ -80,7 +78,6 @@ HWND GetFocus();
 HWND GetActiveWindow();
 // Returns whether the window was disabled before.
 bool EnableWindow(HWND window, bool enable);
-bool IsWindowEnabled(HWND window);
 
 // The default handling of a dialog window's or control's message: its text,
 // and a dialog's close as a press of Cancel.

@@ -30,7 +30,6 @@ struct Record {
     HWND hwnd = nullptr;
     WindowKind kind = WindowKind::Static;
     HWND parent = nullptr;  // a control's dialog
-    HWND owner = nullptr;   // a dialog's owner
     int id = 0;
     DWORD style = 0;
     std::string text;
