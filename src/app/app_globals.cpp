@@ -7,6 +7,7 @@
 #include "app/ranking.h"
 #include "app/replay.h"
 #include "app/save_data.h"
+#include "app/scene_surfaces.h"
 
 void* g_hInstance = nullptr;
 std::atomic<HWND> g_hWnd{nullptr};
@@ -40,3 +41,5 @@ cSaveData g_StageStartData;
 cSaveData g_PrevStageStartData;
 cVector<cSaveSlot> g_SaveSlots(kSaveSlotCount);
 cRanking g_Ranking;
+cVector<SurfaceData> g_SceneSurfaces;
+cVector<SurfaceDef> g_SceneSurfaceDefs;

@@ -5,6 +5,11 @@
 
 #include "app/app_globals.h"
 #include "app/input.h"
+#include "app/option_scene.h"
+#include "app/stage_select.h"
+#include "app/title.h"
+#include "app/world_map.h"
+#include "app/world_menu.h"
 #include "host/messages.h"
 #include "host/window/frame_seams.h"
 #include "host/window/window.h"
@@ -20,7 +25,16 @@ std::int32_t g_nFps = 0;
 std::uint32_t g_nFrameTime = 0;
 FrameTimeRing g_FrameTimeRing;
 
-cScene* CreateScene(std::int32_t mode) { return new cEmptyScene(mode); }
+cScene* CreateScene(std::int32_t mode) {
+    switch (mode) {
+        case 0: return new cTitle();
+        case 1: return new cWorldMap();
+        case 2: return new cWorldMenu();
+        case 3: return new cStageSelect();
+        case 5: return new cOption();
+        default: return new cEmptyScene(mode);
+    }
+}
 
 unsigned GameLoop(void*) {
     for (;;) {

@@ -152,8 +152,11 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             const bool chosen = OpenFileDialog(m_hWnd, path, "data\\lvl7\\", "ステージファイルの選択",
                                                "StageFile ( *.lvl7_*;*.kyl7_* )|*.lvl7_*;*.kyl7_*", "");
             EndDialog();
-            if (chosen && !StartStageFile(path, 0)) PostCloseToMainWindow();
-            g_bDialogChosen = chosen ? 1 : 0;
+            // Chosen only when the stage was started: a stage that cannot be
+            // started closes the game and must not be played meanwhile.
+            const bool started = chosen && StartStageFile(path, 0);
+            if (chosen && !started) PostCloseToMainWindow();
+            g_bDialogChosen = started ? 1 : 0;
             g_bDialogDone = 1;
             return;
         }
@@ -163,11 +166,13 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
             const bool chosen = OpenFileDialog(m_hWnd, path, "user_data\\kyl7", "リプレイファイルの選択",
                                                "ReplayFile ( *.kyl7_* )|*.kyl7_*", "");
             EndDialog();
+            bool loaded = false;
             if (chosen) {
-                if (LoadReplayFile(g_Replay, path, g_StageData, g_PlayData) == 0) PostCloseToMainWindow();
+                loaded = LoadReplayFile(g_Replay, path, g_StageData, g_PlayData) != 0;
+                if (!loaded) PostCloseToMainWindow();
                 g_strStageFileName = path;
             }
-            g_bDialogChosen = chosen ? 1 : 0;
+            g_bDialogChosen = loaded ? 1 : 0;
             g_bDialogDone = 1;
             return;
         }
@@ -230,6 +235,10 @@ void ResumeAllThreads() {
 }
 
 void PlaySE(std::int32_t index) { host::SendMessage(g_hWnd, WM_PLAY_SOUND, static_cast<WPARAM>(index), 0); }
+
+void PlayMenuMusic(std::int32_t slot) {
+    host::SendMessage(g_hWnd, WM_PLAY_MUSIC, static_cast<WPARAM>(slot), 0);
+}
 
 void PlayDataSE(std::int16_t databaseSound) {
     if (databaseSound != 0) PlaySE(databaseSound + 16);

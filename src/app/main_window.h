@@ -42,6 +42,9 @@ void SafeDeleteWnd(T*& window) {
 // Senders of the sound request.
 void PlaySE(std::int32_t index);
 void PlayDataSE(std::int16_t databaseSound);
+// The sender of a menu scene's music: 0 title, 1 world map, 2 stage select,
+// 3 options.
+void PlayMenuMusic(std::int32_t slot);
 
 inline constexpr UINT WM_NAME_ENTRY = 0x401, WM_STAGE_DIALOG = 0x402, WM_REPLAY_DIALOG = 0x403,
                       WM_SAVE_REPLAY = 0x404, WM_PLAY_SOUND = 0x405, WM_PLAY_MUSIC = 0x406;

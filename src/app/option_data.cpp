@@ -1,5 +1,7 @@
 #include "app/option_data.h"
 
+#include <array>
+
 #include "platform/base/log.h"
 #include "platform/display/color_table.h"
 #include "platform/display/effects.h"
@@ -44,20 +46,32 @@ std::int32_t OptionVolumeToDecibels(std::int32_t volume) {
     return (volume >= 0 && volume <= 10) ? kTable[volume] : kTable[7];
 }
 
+// The blend table and the palette are made aside and taken together, so
+// that a scheme whose files do not load leaves the one in use whole.
 std::int32_t LoadColourScheme(std::int32_t scheme) {
-    if (!LoadBlendTable(scheme)) return 0;
-    if (!DDLoadPaletteFromFile(g_ColorTable, "bmp\\plt\\Palette.bmp")) {
+    // Rows beyond the table would be copied from past its end.
+    if (scheme < 0 || scheme > 23) {
+        Log("Colour scheme %d does not exist; the colours stay as they are", scheme);
+        return 0;
+    }
+    static std::array<std::uint8_t, 65536> blend;
+    blend = g_BlendTable;
+    if (!LoadBlendTable(scheme, blend)) return 0;
+    ColorTable palette = g_ColorTable;
+    if (!DDLoadPaletteFromFile(palette, "bmp\\plt\\Palette.bmp")) {
         ErrLogF("DDLoadPaletteFromFile失敗");
         return 0;
     }
     if (scheme < 12) {
-        FxRotatePalette(g_ColorTable, 16, 207, 16 * scheme, 1, ColorTable(g_ColorTable));
+        FxRotatePalette(palette, 16, 207, 16 * scheme, 1, ColorTable(palette));
     } else {
         const std::int32_t row = 16 * (scheme - 11);
         for (std::int32_t r = 0; r < 12; ++r)
             for (std::int32_t i = 0; i < 16; ++i)
-                g_ColorTable[static_cast<std::size_t>(16 + 16 * r + i)] = g_ColorTable[static_cast<std::size_t>(row + i)];
+                palette[static_cast<std::size_t>(16 + 16 * r + i)] = palette[static_cast<std::size_t>(row + i)];
     }
+    g_BlendTable = blend;
+    g_ColorTable = palette;
     g_SavedPalette = g_ColorTable;
     if (lpDDPal) lpDDPal->SetEntries(0, std::span<const host::PaletteEntry>(g_SavedPalette.data(), 255));
     return 1;

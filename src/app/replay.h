@@ -62,6 +62,10 @@ std::int32_t SaveReplayFile(cReplayData& log, std::string_view fileName, cStageD
 // with one log line; nothing is then changed.
 std::int32_t LoadReplayFile(cReplayData& log, std::string_view fileName, cStageData& stage, cSaveData& save);
 
+// The replay-file dialog of the title (user message 0x403): true when a
+// replay was chosen and loaded.
+bool OpenReplayFile();
+
 // The name the save dialog proposes for a stage file's replay: in
 // "user_data\kyl7\", the base name with "_" and two digits 0 to 8 before the
 // extension kyl7_217, the first that is free (_88 when none is), without its

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/app_globals.h"
+#include "app/dialog_request.h"
 #include "app/main_window.h"
 #include "app/replay.h"
 #include "app/save_data.h"
@@ -90,6 +91,8 @@ std::int32_t LoadReplayFile(cReplayData& log, std::string_view fileName, cStageD
     if (readSave) save = std::move(*readSave);
     return 1;
 }
+
+bool OpenReplayFile() { return SendDialogRequest(WM_REPLAY_DIALOG); }
 
 void MakeReplaySaveName(std::string& out, std::string_view defaultName) {
     out.clear();

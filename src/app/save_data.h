@@ -192,6 +192,13 @@ void ResetCharaSaveList(cVector<cCharaSave>& list, std::int32_t n);
 void ResetPlayData();
 
 void InitSaveSlots(std::int32_t n);
+// The slot the play data name, 0 to 98, or -1 when they name none. A number
+// that is neither (a damaged or edited file) counts as none, with a log line.
+std::int32_t ChosenSlot(const cSaveData& data);
+// SaveSlot as the player sees it: the trace "save N ok|failed" (N the slot's
+// number from 1), and for a failed write the box "%s の書き込みに失敗！"
+// with the file's name.
+bool SaveSlotReported(cSaveData& data, std::int32_t n);
 // "user_data\story\Story" followed by n + 1 in two digits and ".dat".
 void MakeSaveFileName(std::string& name, std::int32_t n);
 // For each slot of the list: whether its file can be opened, and its time.

@@ -5,6 +5,7 @@
 
 #include "app/save_data.h"
 #include "data/data_path.h"
+#include "host/window/frame_seams.h"
 #include "platform/base/log.h"
 #include "platform/base/strings.h"
 #include "platform/display/font.h"
@@ -43,6 +44,24 @@ bool cSaveData::SaveSlot(std::int32_t n) {
     if (!Save(name)) return false;
     VecAt(g_SaveSlots, n).Set(*this);
     return true;
+}
+
+std::int32_t ChosenSlot(const cSaveData& data) {
+    const std::int32_t slot = data.m_nSlot;
+    if (slot >= 0 && slot < kSaveSlotCount) return slot;
+    if (slot != -1) Log("The play data name save slot %d, which does not exist; no slot is taken", slot);
+    return -1;
+}
+
+bool SaveSlotReported(cSaveData& data, std::int32_t n) {
+    const bool saved = data.SaveSlot(n);
+    host::TraceF("save %d %s", n + 1, saved ? "ok" : "failed");
+    if (!saved) {
+        std::string name;
+        MakeSaveFileName(name, n);
+        ErrorBoxF("%s の書き込みに失敗！", name.c_str());
+    }
+    return saved;
 }
 
 bool cSaveData::LoadSlot(std::int32_t n) {

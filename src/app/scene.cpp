@@ -18,7 +18,7 @@ void cScene::SetStates(std::initializer_list<Handler> own) {
 std::int32_t cScene::Run() {
     cInput& input = VecAt(g_Input, 0);
     input.Repeat();
-    input.TriggerButtons(3);
+    input.TriggerButtons(m_nTriggerMask);
     if (m_nState == -1) {
         try {
             Init();
@@ -37,19 +37,29 @@ namespace {
 ColorTable g_FadeEntries;
 }  // namespace
 
+bool cScene::FadeInStep() {
+    return FxFadeIn(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false);
+}
+
+bool cScene::FadeOutStep() {
+    return FxFadeOut(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false);
+}
+
+void cScene::HandOver() {
+    DDClear(g_sdBack, 16);
+    g_MenuCursor.Reset();
+    g_GameMain.m_nPrevMode = m_nMode;
+    g_GameMain.m_nMode = g_GameMain.m_nNextMode;
+}
+
 std::int32_t cScene::FadeIn() {
     Draw();
-    if (FxFadeIn(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false)) m_nState = 1;
+    if (FadeInStep()) m_nState = 1;
     return 1;
 }
 
 std::int32_t cScene::FadeOut() {
-    if (FxFadeOut(g_FadeEntries, 0, 255, 0, 0, 0, g_GameMain.m_nFadeStep, g_SavedPalette, false)) {
-        DDClear(g_sdBack, 16);
-        g_MenuCursor.Reset();
-        g_GameMain.m_nPrevMode = m_nMode;
-        g_GameMain.m_nMode = g_GameMain.m_nNextMode;
-    }
+    if (FadeOutStep()) HandOver();
     return 1;
 }
 

@@ -25,6 +25,10 @@ public:
 
     std::int32_t m_nState = -1;
     std::int32_t m_nStep = 0;
+    // The buttons that pass one frame per press: decide and cancel, and in
+    // the scenes that use them buttons 3 and 4 too, so that a held button
+    // never toggles anything every frame.
+    std::uint32_t m_nTriggerMask = 3;
     // Entry 0 calls FadeIn, the last FadeOut; the scene's own between.
     std::vector<Handler> m_StateTable;
     const std::int32_t m_nMode;
@@ -32,6 +36,13 @@ public:
 protected:
     std::int32_t CallFadeIn() { return FadeIn(); }
     std::int32_t CallFadeOut() { return FadeOut(); }
+    // One step of the fade from black or to black; true on the step that
+    // ends it.
+    static bool FadeInStep();
+    static bool FadeOutStep();
+    // What the common fade-out does at its end: the screen cleared, the
+    // cursor reset and the requested mode taken over.
+    void HandOver();
     // The table of a scene with these handlers between the fades.
     void SetStates(std::initializer_list<Handler> own);
 };

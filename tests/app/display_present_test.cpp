@@ -58,7 +58,7 @@ TEST(DisplayProgram, TheHeadlessScreenshotShowsTheClearedScreen) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const std::string bmp = testfiles::Read("game/shots/frame-000005.bmp");
     ASSERT_EQ(bmp.size(), 54u + 640 * 480 * 3);
-    // The empty title fades in from black over a black clear colour.
+    // The title, its picture in the clear colour, fades in from black.
     EXPECT_EQ(bmp.substr(54, 3), std::string(3, '\0'));
 }
 

@@ -132,8 +132,10 @@ TEST_F(ReplayRequests, OpeningLoadsTheReplayIntoThePlayAndADamagedOneCloses) {
     const std::string good = g_strStageFileName;
     EXPECT_NE(good.find("good.kyl7_217"), std::string::npos);
 
+    // A replay that does not load is no choice: the game closes and must not
+    // play it meanwhile.
     Request(WM_REPLAY_DIALOG, 0);
-    EXPECT_EQ(g_bDialogChosen.load(), 1);
+    EXPECT_EQ(g_bDialogChosen.load(), 0);
     EXPECT_TRUE(CloseAsked());
     EXPECT_EQ(g_PlayData.m_nTotalScore, 4500) << "nothing of the damaged file is taken";
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the smallest game folder the program starts in: the project
 "default\\" (system data, the ten databases, the world map, the common palette), the palette and
-debug bitmaps that start-up loads, and a "System.ini" for windowed 32-bit play.
+debug bitmaps that start-up loads, the bitmaps the title needs, and a "System.ini" for windowed
+32-bit play.
 
     game_folder.py FOLDER [--no-ini] [--bitmaps-only]
 """
@@ -46,6 +47,12 @@ def write_bitmaps(folder):
     debug = grid(64, 16, lambda x, y: (x // 4 + y) % 256)
     write(os.path.join(folder, "bmp", "Debug.bmp"),
           assemble(info_header(64, 16, 8), colour_table(colours), pixel_data(debug, 8)))
+    # The title: its picture in the clear colour, the window body and the cursors.
+    for name, width, height, pixel in (("Title.bmp", 640, 480, lambda x, y: 16),
+                                       ("Window.bmp", 640, 480, lambda x, y: 17 + (x + y) % 2),
+                                       ("Accessory.bmp", 128, 208, lambda x, y: 0 if (x + y) % 3 else 20)):
+        write(os.path.join(folder, "bmp", name),
+              assemble(info_header(width, height, 8), colour_table(colours), pixel_data(grid(width, height, pixel), 8)))
 
 
 def write_project(folder):

@@ -24,6 +24,8 @@ using BlendTable = std::span<const std::uint8_t, 65536>;
 // Reads "bmp\hbt\hbtNN.dat" of a colour scheme (NN its two digits) into
 // g_BlendTable; a file that cannot be read shows "%s の読み込みに失敗！".
 bool LoadBlendTable(std::int32_t scheme);
+// The same into another table.
+bool LoadBlendTable(std::int32_t scheme, std::span<std::uint8_t, 65536> table);
 
 // Blit-based effects.
 HRESULT FxWave(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

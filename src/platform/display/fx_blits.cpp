@@ -12,11 +12,13 @@ namespace {
 constexpr double kDegree = 0.017453292519943295;
 }
 
-bool LoadBlendTable(std::int32_t scheme) {
+bool LoadBlendTable(std::int32_t scheme) { return LoadBlendTable(scheme, g_BlendTable); }
+
+bool LoadBlendTable(std::int32_t scheme, std::span<std::uint8_t, 65536> table) {
     std::string digits, name;
     StrFormat(digits, "%02d", scheme);
     StrFormat(name, "bmp\\hbt\\hbt%s.dat", digits.c_str());
-    if (!ReadFile64K(g_BlendTable, name)) {
+    if (!ReadFile64K(table, name)) {
         ErrorBoxF("%s の読み込みに失敗！", name.c_str());
         return false;
     }

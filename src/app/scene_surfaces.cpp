@@ -1,0 +1,62 @@
+#include "app/scene_surfaces.h"
+
+#include <atomic>
+
+#include "app/app_globals.h"
+#include "app/game_main.h"
+#include "host/messages.h"
+#include "platform/base/log.h"
+#include "platform/display/surface_table.h"
+
+namespace {
+std::atomic<bool> g_bPictureOutsideLogged{false};
+}  // namespace
+
+void ResetPictureWarnings() { g_bPictureOutsideLogged = false; }
+
+void LoadSceneBitmaps(std::span<const std::int32_t> entries) {
+    if (!DDLoadSurfaces(g_SurfaceTable, entries)) host::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+}
+
+void ReleaseSceneBitmaps(std::span<const std::int32_t> entries) {
+    for (const std::int32_t entry : entries) VecAt(g_SurfaceTable, entry).lpSurface.reset();
+}
+
+void ReleaseSceneSurfaces() {
+    DDReleaseSurfaceVec(g_SceneSurfaces);
+    g_SceneSurfaces.clear();
+    g_SceneSurfaceDefs.clear();
+}
+
+bool MakeSceneSurface(std::int32_t width, std::int32_t height, std::int32_t colorKey) {
+    ReleaseSceneSurfaces();
+    if (DDAddSurfaceVec(g_SceneSurfaces, g_SceneSurfaceDefs, width, height, colorKey, DD_MEMORY_SYSTEM)) return true;
+    host::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+    return false;
+}
+
+SurfaceData& SceneSurface() { return VecAt(g_SceneSurfaces, 0); }
+
+void DrawSceneSurface() {
+    DDBlt(g_sdBack, 0, 0, 640, 480, SceneSurface(), 0, 0, DDBLTFAST_NOCOLORKEY);
+    AnimatePalette();
+}
+
+void DrawPictureOn(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   std::int32_t entry, std::int32_t sx, std::int32_t sy) {
+    const SurfaceData& source = VecAt(g_SurfaceTable, entry);
+    if (!source.lpSurface) return;
+    const bool inside = sx >= 0 && sy >= 0 && std::int64_t{sx} + width <= source.nWidth &&
+                        std::int64_t{sy} + height <= source.nHeight;
+    if (!inside) {
+        if (!g_bPictureOutsideLogged.exchange(true))
+            Log("A picture at (%d, %d) lies outside %s; it is not drawn", sx, sy, source.szFileName.c_str());
+        return;
+    }
+    DDBlt(dest, x, y, width, height, source, sx, sy, DDBLTFAST_SRCCOLORKEY);
+}
+
+void DrawPicture(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t entry,
+                 std::int32_t sx, std::int32_t sy) {
+    DrawPictureOn(g_sdBack, x, y, width, height, entry, sx, sy);
+}
