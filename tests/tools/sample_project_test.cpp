@@ -75,7 +75,9 @@ TEST_F(SampleProject, ReadsWithoutARefusalAndEveryNamedFileIsThere) {
 }
 
 // The points of the map that can be reached from the start when the stages
-// of cleared (stage numbers) may be passed and the others stop the walk.
+// of cleared (stage numbers) may be passed and the others stop the walk. A
+// point stands for its first entry whose switch is on (a cleared stage turns
+// its number's switch on): a stage, a road, or a wall that cannot be entered.
 std::set<std::int32_t> ReachableStages(const cWorldMapData& map, const std::set<std::int32_t>& cleared) {
     const auto walkable = [&](int x, int y) {
         const std::int32_t chip = map.m_Cells[static_cast<std::size_t>((y << map.m_nPitchShift) + x)];
@@ -89,12 +91,19 @@ std::set<std::int32_t> ReachableStages(const cWorldMapData& map, const std::set<
         const auto [x, y] = open.front();
         open.pop_front();
         bool passes = true;
-        for (const cWorldPointData& point : map.m_Points)
-            if (point.m_nX == x && point.m_nY == y) {
-                const std::int32_t stage = point.m_Stages[0].m_nStageNo;
-                reached.insert(stage);
-                passes = cleared.count(stage) != 0;
+        for (const cWorldPointData& point : map.m_Points) {
+            if (point.m_nX != x || point.m_nY != y) continue;
+            for (const cWorldStageData& entry : point.m_Stages) {
+                if (entry.m_nNeedSwitch > 0 && cleared.count(entry.m_nNeedSwitch) == 0) continue;
+                if (entry.m_nKind == 0) {
+                    reached.insert(entry.m_nStageNo);
+                    passes = cleared.count(entry.m_nStageNo) != 0;
+                } else {
+                    passes = entry.m_nKind != 2;
+                }
+                break;
             }
+        }
         if (!passes) continue;
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const int nx = x + dx, ny = y + dy;
@@ -110,7 +119,7 @@ std::set<std::int32_t> ReachableStages(const cWorldMapData& map, const std::set<
 TEST_F(SampleProject, TheWorldMapLeadsThroughTheStagesInOrder) {
     LoadAll();
     const cWorldMapData& map = g_WorldMapData;
-    ASSERT_EQ(map.m_Points.size(), 3u);
+    ASSERT_EQ(map.m_Points.size(), 4u);
     EXPECT_EQ(ReachableStages(map, {}), (std::set<std::int32_t>{1}));
     EXPECT_EQ(ReachableStages(map, {1}), (std::set<std::int32_t>{1, 2}));
     EXPECT_EQ(ReachableStages(map, {1, 2}), (std::set<std::int32_t>{1, 2, 3}));
@@ -122,10 +131,22 @@ TEST_F(SampleProject, TheWorldMapLeadsThroughTheStagesInOrder) {
     ASSERT_TRUE(sample::LoadStageSources(std::string(QUORVEL_SAMPLE_SOURCES) + "/stages", legend, stages));
     std::set<std::string> files;
     for (const sample::StageGrid& stage : stages) files.insert("data\\lvl7\\" + stage.file + ".lvl7");
+    int gates = 0;
     for (const cWorldPointData& point : map.m_Points) {
         EXPECT_FALSE(point.m_nX == map.m_nStartX && point.m_nY == map.m_nStartY);
-        EXPECT_EQ(files.count(point.m_Stages[0].m_strStageFile), 1u) << point.m_Stages[0].m_strStageFile;
+        if (point.m_Stages[0].m_nKind == 0) {
+            EXPECT_EQ(files.count(point.m_Stages[0].m_strStageFile), 1u) << point.m_Stages[0].m_strStageFile;
+            continue;
+        }
+        // The gate: a road once stage 1 is cleared, a wall before.
+        ++gates;
+        ASSERT_EQ(point.m_Stages.size(), 2u);
+        EXPECT_EQ(point.m_Stages[0].m_nKind, 1);
+        EXPECT_EQ(point.m_Stages[0].m_nNeedSwitch, 1);
+        EXPECT_EQ(point.m_Stages[1].m_nKind, 2);
+        EXPECT_EQ(point.m_Stages[1].m_nNeedSwitch, 0);
     }
+    EXPECT_EQ(gates, 1);
 }
 
 // What the game reads, written again by the game's writers and by the Python

@@ -29,10 +29,13 @@ namespace {
 
 using testfiles::U8;
 
+// The story's stages, then the challenge's.
 std::vector<sample::StageGrid> Grids() {
+    const std::string folder = std::string(QUORVEL_SAMPLE_SOURCES) + "/stages";
     sample::Legend legend;
     std::vector<sample::StageGrid> grids;
-    EXPECT_TRUE(sample::LoadStageSources(std::string(QUORVEL_SAMPLE_SOURCES) + "/stages", legend, grids));
+    EXPECT_TRUE(sample::LoadStageSources(folder, legend, grids));
+    EXPECT_TRUE(sample::LoadStageGrids(folder, "challenge", legend, grids));
     return grids;
 }
 
@@ -61,7 +64,11 @@ protected:
 
 TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
     const std::vector<sample::StageGrid> grids = Grids();
-    ASSERT_EQ(grids.size(), 3u);
+    // Three story stages and as many challenge stages as the system data declares.
+    ASSERT_EQ(grids.size(), 3u + static_cast<std::size_t>(g_SystemData.m_nChallengeStages));
+    EXPECT_EQ(g_SystemData.m_nChallengeStages, 3);
+    EXPECT_EQ(grids[3].file, "c01-1");
+    EXPECT_EQ(grids[5].file, "c03-1");
     for (const sample::StageGrid& grid : grids) {
         SCOPED_TRACE(grid.file);
         // The world map names the base name; the loader finds the numbered file.

@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     sample::Legend legend;
     std::vector<sample::StageGrid> stages;
     sample::LoadStageSources((sources / "stages").string(), legend, stages);
+    // The challenge mode's stages, "c01-1" on: as many as the system data declares.
+    std::vector<sample::StageGrid> challenges;
+    sample::LoadStageGrids((sources / "stages").string(), "challenge", legend, challenges);
 
     sample::WritePaletteFiles();
     sample::WriteBlockSheet();
@@ -90,13 +93,14 @@ int main(int argc, char** argv) {
     sample::WriteWorldMap();
     sample::WriteCommonPalette();
     sample::WriteStageFiles(stages);
+    sample::WriteStageFiles(challenges);
     sample::WriteGameFile("System.ini", std::string_view(kSystemIni, sizeof kSystemIni - 1));
 
     if (sample::HadProblems()) {
         std::fprintf(stderr, "quorvel_sample: the sample game in %s is not complete\n", folder.string().c_str());
         return 1;
     }
-    std::printf("quorvel_sample: %zu sprites, %zu stages, written to %s\n", book.Count(), stages.size(),
-                folder.string().c_str());
+    std::printf("quorvel_sample: %zu sprites, %zu stages and %zu challenge stages, written to %s\n", book.Count(),
+                stages.size(), challenges.size(), folder.string().c_str());
     return 0;
 }

@@ -210,6 +210,34 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
     return good;
 }
 
+bool LoadStageGrids(const std::string& folder, std::string_view prefix, const Legend& legend,
+                    std::vector<StageGrid>& grids) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    bool good = true;
+    if (files.empty()) {
+        Problem("no %.*s*.txt in %s", static_cast<int>(prefix.size()), prefix.data(), folder.c_str());
+        good = false;
+    }
+    std::string text;
+    for (const std::string& path : files) {
+        if (!ReadSourceFile(path, text)) {
+            Problem("cannot read %s", path.c_str());
+            good = false;
+            continue;
+        }
+        StageGrid grid;
+        good = ParseStageGrid(text, path, legend, grid) && good;
+        grids.push_back(std::move(grid));
+    }
+    return good;
+}
+
 bool LoadStageSources(const std::string& folder, Legend& legend, std::vector<StageGrid>& stages) {
     std::string text;
     const std::string legendPath = folder + "/legend.txt";
@@ -217,29 +245,8 @@ bool LoadStageSources(const std::string& folder, Legend& legend, std::vector<Sta
         Problem("cannot read %s", legendPath.c_str());
         return false;
     }
-    bool good = ParseLegend(text, legendPath, legend);
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("stage", 0) == 0 && entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.empty()) {
-        Problem("no stage*.txt in %s", folder.c_str());
-        good = false;
-    }
-    for (const std::string& path : files) {
-        if (!ReadSourceFile(path, text)) {
-            Problem("cannot read %s", path.c_str());
-            good = false;
-            continue;
-        }
-        StageGrid stage;
-        good = ParseStageGrid(text, path, legend, stage) && good;
-        stages.push_back(std::move(stage));
-    }
-    return good;
+    const bool good = ParseLegend(text, legendPath, legend);
+    return LoadStageGrids(folder, "stage", legend, stages) && good;
 }
 
 }  // namespace sample

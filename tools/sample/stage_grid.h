@@ -67,5 +67,10 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
 // The legend and every stage*.txt of the folder, stages in the order of
 // their names.
 bool LoadStageSources(const std::string& folder, Legend& legend, std::vector<StageGrid>& stages);
+// Every grid of the folder whose name begins with prefix ("stage" for the
+// story, "challenge" for the challenge mode's stages), in the order of their
+// names, read through the legend.
+bool LoadStageGrids(const std::string& folder, std::string_view prefix, const Legend& legend,
+                    std::vector<StageGrid>& grids);
 
 }  // namespace sample

@@ -2,7 +2,8 @@
 // screen. The hero walks the paths from the beach past the meadow (stage 1)
 // and the valley (stage 2) over the bridge to the castle (stage 3). Only
 // paths, the bridge and the castle yard can be walked, and a stage that is
-// not cleared cannot be passed, so the stages come in their order.
+// not cleared cannot be passed, so the stages come in their order; a gate
+// behind the meadow stays shut until the meadow's stage is cleared.
 #include <string>
 
 #include "data/data_path.h"
@@ -62,10 +63,34 @@ constexpr Point kPoints[] = {
 };
 constexpr int kStartX = 3, kStartY = 11;
 
+// The gate on the path behind the meadow: a wall until the meadow's stage is
+// cleared, then an open road. The first entry that holds is the point's, so
+// the road, which needs the meadow's switch, comes before the wall.
+constexpr int kGateX = 8, kGateY = 9;
+constexpr int kGateClosedIcon = 3, kGateOpenIcon = 4;
+constexpr int kMeadowStage = 1;
+
 int ChipOf(char c) {
     for (int i = 0; i < 10; ++i)
         if (kChips[i].c == c) return i;
     return -1;
+}
+
+cWorldPointData Gate() {
+    cWorldPointData point;
+    point.SetDefault();
+    point.m_nX = kGateX;
+    point.m_nY = kGateY;
+    point.m_strName = "門";
+    cWorldStageData road;
+    road.m_nKind = 1;
+    road.m_nIcon = kGateOpenIcon;
+    road.m_nNeedSwitch = kMeadowStage;
+    cWorldStageData wall;
+    wall.m_nKind = 2;
+    wall.m_nIcon = kGateClosedIcon;
+    point.m_Stages = {road, wall};
+    return point;
 }
 
 }  // namespace
@@ -118,6 +143,11 @@ bool WriteWorldMap() {
             Problem("world map point %s lies on a cell that cannot be walked", p.title);
             ok = false;
         }
+    }
+    map.m_Points.push_back(Gate());
+    if (kChips[ChipOf(kMapRows[kGateY][kGateX])].blocked) {
+        Problem("the world map's gate lies on a cell that cannot be walked");
+        ok = false;
     }
     const std::string& path = VecAt(g_DataPath, 14);
     if (!MakeParentFolders(path) || !map.Save(path)) {

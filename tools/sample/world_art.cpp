@@ -3,8 +3,10 @@
 //                     (transparent: the sea of the back picture shows),
 //                     1 mountains, 2 forest, 3 rocks, 4 reef; then the free
 //                     kinds 5 path, 6 sand, 7 bridge, 8 meadow, 9 castle yard
-//   WorldEvent.bmp    64 x 96, one row per point icon: the stage not yet
-//                     cleared at x 0, cleared at x 32 (flag, cave, castle)
+//   WorldEvent.bmp    64 x 160, one row per point icon: the stage not yet
+//                     cleared at x 0, cleared at x 32 (flag, cave, castle);
+//                     then the gate shut and the gate open, the same in both
+//                     cells (a gate has no stage of its own)
 //   WorldBack.bmp     640 x 480, the sea under the map
 #include <algorithm>
 #include <tuple>
@@ -130,8 +132,32 @@ Canvas Chips() {
     return chips;
 }
 
+// Rows 3 and 4: the gate, two wooden posts with a shut barrier between
+// them, and the same posts with the barrier swung open.
+void Gates(Canvas& events) {
+    for (const int x : {0, 32}) {
+        for (const int row : {3, 4}) {
+            const int y = 32 * row;
+            for (const int px : {x + 4, x + 24}) {
+                events.Fill(px, y + 6, 4, 24, kInk);
+                events.Fill(px + 1, y + 7, 2, 22, Shade(Ramp::Earth, 9));
+            }
+        }
+        // Shut: two red and white bars across.
+        for (const int by : {96 + 12, 96 + 20}) {
+            events.Fill(x + 8, by, 16, 4, kInk);
+            for (int i = 0; i < 4; ++i) events.Fill(x + 8 + 4 * i, by + 1, 4, 2, i % 2 ? kWhite : Shade(Ramp::Red, 9));
+        }
+        // Open: the bars hang down beside the left post.
+        for (const int bx : {x + 9, x + 13}) {
+            events.Fill(bx, 128 + 12, 3, 14, kInk);
+            events.Fill(bx + 1, 128 + 13, 1, 12, Shade(Ramp::Red, 9));
+        }
+    }
+}
+
 Canvas Events() {
-    Canvas events(64, 96);
+    Canvas events(64, 160);
     // Row 0: a red flag on a mound; cleared, a gold star.
     const auto mound = [&](int x, int y) {
         events.Ellipse(x + 4, y + 20, 24, 12, kInk);
@@ -162,6 +188,7 @@ Canvas Events() {
         events.Fill(x + 15, 62, 2, 10, kInk);
         events.Fill(x + 17, 62, 8, 5, x == 0 ? Shade(Ramp::Red, 9) : Shade(Ramp::Yellow, 12));
     }
+    Gates(events);
     return events;
 }
 
