@@ -296,10 +296,13 @@ void cWorldMap::SetStageEntry() {
 std::int32_t cWorldMap::FadeIn() {
     if (g_nBitCount == 8) DrawRankingWindow();
     Draw(g_PlayData.m_bGaveUp == 0);
-    if (!FadeInStep()) return 1;
-    m_nState = 1;
-    if (!IsStage(m_pEntry)) return 1;
+    if (!FadeInStep() || m_bWaitingForClose) return 1;
+    if (!IsStage(m_pEntry)) {
+        m_nState = 1;
+        return 1;
+    }
     if (g_PlayData.m_bGaveUp) {
+        m_nState = 1;
         // Given up: back to the cell before the stage, unless it was cleared.
         g_PlayData.m_bGaveUp = 0;
         if (!IsCleared(*m_pEntry)) {
@@ -312,7 +315,10 @@ std::int32_t cWorldMap::FadeIn() {
         }
         return 1;
     }
-    if (IsCleared(*m_pEntry)) return 1;
+    if (IsCleared(*m_pEntry)) {
+        m_nState = 1;
+        return 1;
+    }
     // The marker stands on a stage not yet finished (a continued play): it
     // is entered at once, without the question.
     const CursorLevel& level = *g_MenuCursor.m_pCurrent;
@@ -323,9 +329,11 @@ std::int32_t cWorldMap::FadeIn() {
         HandToStage();
         return 1;
     }
-    // Shown once: the close follows, and the map waits for it.
+    // The box once; then the map shows itself until the close arrives,
+    // instead of asking again for a stage that does not load.
     ShowStageFileError(m_pEntry->m_strStageFile);
     PostCloseToMainWindow();
+    m_bWaitingForClose = true;
     return 1;
 }
 

@@ -70,4 +70,7 @@ private:
     void DrawStageInfo();
 
     std::int32_t m_nTracedX = -1, m_nTracedY = -1;
+    // The stage under the marker could not be entered at the fade-in's end:
+    // the close is on its way, and the map only waits for it.
+    bool m_bWaitingForClose = false;
 };
