@@ -4,6 +4,7 @@
 
 #include "app/app_globals.h"
 #include "app/main_window.h"
+#include "host/dialogs.h"
 #include "host/messages.h"
 #include "host/thread.h"
 #include "platform/base/log.h"
@@ -67,6 +68,26 @@ TEST(MainWindow, CancelledStageDialogStartsNothing) {
     WndProc(hwnd, WM_STAGE_DIALOG, 0, 0);  // no answers: cancelled
     EXPECT_EQ(g_bDialogDone.load(), 1);
     EXPECT_EQ(g_bDialogChosen.load(), 0);
+    host::DestroyWindowHandle(hwnd);
+}
+
+// A chosen stage that cannot be started is no choice: the game closes and
+// must not play meanwhile.
+TEST(MainWindow, AStageDialogWhoseFileCannotStartAnswersNotChosen) {
+    ASSERT_TRUE(InitLog("Report_Game.txt"));
+    HWND hwnd = host::CreateWindowHandle(&WndProc);
+    g_hMainWnd = hwnd;
+    host::SetDialogAnswers({"data/lvl7/missing.lvl7_000"});
+    g_bDialogDone = 0;
+    g_bDialogChosen = 1;
+    WndProc(hwnd, WM_STAGE_DIALOG, 0, 0);
+    EXPECT_EQ(g_bDialogDone.load(), 1);
+    EXPECT_EQ(g_bDialogChosen.load(), 0);
+    MSG msg;
+    bool closed = false;
+    while (host::PeekMessage(&msg, nullptr, 0, 0, host::PM_REMOVE)) closed |= msg.message == WM_CLOSE;
+    EXPECT_TRUE(closed);
+    g_hMainWnd = nullptr;
     host::DestroyWindowHandle(hwnd);
 }
 
