@@ -48,6 +48,25 @@ std::int32_t LivesDigits(std::int32_t lives) {
     return static_cast<std::int32_t>(StrFormatText("%d", lives).size());
 }
 
+// The map's colour, and its back picture scrolled with the view. A view
+// reaching past the map's top or left moves the picture instead of reading
+// before it.
+void DrawBackground(const cWorldMapData& map, std::int32_t viewX, std::int32_t viewY) {
+    const std::int64_t x = viewX < 0 ? -std::int64_t{viewX} * kCell : 0;
+    const std::int64_t sx = viewX < 0 ? 0 : std::int64_t{viewX} * kCell;
+    const std::int64_t y = viewY < 0 ? -std::int64_t{viewY} * kCell : 0;
+    const std::int64_t sy = viewY < 0 ? 0 : std::int64_t{viewY} * kCell;
+    const SurfaceData& back = VecAt(g_SurfaceTable, kBackPicture);
+    const bool picture = map.m_bBackPicture && back.lpSurface && x < 640 && y < 480 && sx < back.nWidth &&
+                         sy < back.nHeight;
+    // The colour shows only where the picture does not reach.
+    const bool covered = picture && x == 0 && y == 0 && sx + 640 <= back.nWidth && sy + 480 <= back.nHeight;
+    if (!covered) DDClear(g_sdBack, map.m_nBackColor);
+    if (picture)
+        DDBlt(g_sdBack, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 640, 480, back,
+              static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy), DDBLTFAST_NOCOLORKEY);
+}
+
 }  // namespace
 
 void cWorldMap::DrawRankingWindow() {
@@ -59,14 +78,7 @@ void cWorldMap::DrawRankingWindow() {
 
 void cWorldMap::Draw(bool withInfo) {
     const cWorldMapData& map = g_WorldMapData;
-    DDClear(g_sdBack, map.m_nBackColor);
-    if (map.m_bBackPicture) {
-        // A view reaching past the map's top or left moves the picture
-        // instead of reading before it.
-        const std::int32_t x = m_nViewX < 0 ? -m_nViewX * kCell : 0, sx = m_nViewX < 0 ? 0 : m_nViewX * kCell;
-        const std::int32_t y = m_nViewY < 0 ? -m_nViewY * kCell : 0, sy = m_nViewY < 0 ? 0 : m_nViewY * kCell;
-        DDBlt(g_sdBack, x, y, 640, 480, VecAt(g_SurfaceTable, kBackPicture), sx, sy, DDBLTFAST_NOCOLORKEY);
-    }
+    DrawBackground(map, m_nViewX, m_nViewY);
 
     for (std::int32_t row = 0; row < kViewRows; ++row) {
         const std::int32_t y = m_nViewY + row;
