@@ -14,7 +14,9 @@
 #include "platform/display/menu_cursor.h"
 #include "platform/display/surface_table.h"
 #include <filesystem>
+#include <tuple>
 
+#include "platform/display/recording_text.h"
 #include "support/files.h"
 #include "support/scene_fixture.h"
 
@@ -240,6 +242,44 @@ TEST_F(WorldMapScene, LivesHaveAWindowAsWideAsTheirNumber) {
         EXPECT_NE(PixelOf(g_sdBack, x - 2, 25), frame);
         EXPECT_EQ(PixelOf(g_sdBack, x + 5, 17 + 20), frame) << "20 high";
     }
+}
+
+TEST_F(WorldMapScene, UnlimitedLivesAreDrawnAsTheSign) {
+    ASSERT_TRUE(StartMode(1));
+    text_test::RecordingScope text;
+    ASSERT_TRUE(CreateFonts(g_FontTable.data(), g_FontDefTable.data(), kFontCount));
+    for (const auto& [lives, shown, x] : {std::tuple{999999, "∞", 589 + 16}, std::tuple{12, "12", 573 + 16}}) {
+        text.renderer.calls.clear();
+        g_PlayData.m_nLives = lives;
+        Map().Draw(false);
+        bool found = false;
+        for (const text_test::DrawCall& call : text.renderer.calls) found = found || (call.x >= x && call.y >= 19 && call.y < 35);
+        std::string drawn;
+        for (const text_test::DrawCall& call : text.renderer.calls) drawn += call.text;
+        EXPECT_TRUE(found) << lives;
+        EXPECT_EQ(drawn, shown) << lives;
+    }
+}
+
+TEST_F(WorldMapScene, ADamagedStageShowsTheLoadersBoxThenTheMapsAndYesDeclines) {
+    const std::string file = "data/lvl7/Stage01-1.lvl7_000";
+    std::string bytes = testfiles::Read(file);
+    bytes.resize(bytes.size() - 1);
+    testfiles::Write(file, bytes);
+    ASSERT_TRUE(StartMode(1));
+    Tap(VK_RIGHT);
+    EXPECT_EQ(g_bMapStageLoaded, 0);
+    const std::string report = Report();
+    const std::size_t loader = report.find(testfiles::U8(u8"が破損しています！"));
+    const std::size_t map = report.find(testfiles::U8(u8"が読み込めません！"));
+    ASSERT_NE(loader, std::string::npos) << report;
+    ASSERT_NE(map, std::string::npos) << report;
+    EXPECT_LT(loader, map);
+    Tap(VK_UP);
+    Tap(kDecide);
+    EXPECT_EQ(Map().m_nState, 1) << "yes to a stage that did not load declines";
+    EXPECT_EQ(Marker().nColumn, 9);
+    EXPECT_EQ(g_GameMain.m_nNextMode, 0);
 }
 
 TEST_F(WorldMapScene, AHeldButtonThreeSwitchesTheRankingOnce) {
