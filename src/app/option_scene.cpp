@@ -8,6 +8,7 @@
 #include "app/game_main.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "app/menu_items.h"
 #include "app/option_data.h"
 #include "app/ranking.h"
 #include "app/scene_surfaces.h"
@@ -45,18 +46,8 @@ cOption::~cOption() {
 }
 
 void cOption::Init() {
-    PlayMenuMusic(3);
-    ResetPictureWarnings();
-    LoadSceneBitmaps(kOptionSurfaces);
-    g_MenuCursor.Reset();
-    m_nEntries = 0;
-    const std::int32_t listed = std::min<std::int32_t>(VecSize(g_SystemData.m_OptionMenu), 6);
-    for (std::int32_t kind = 0; kind < listed; ++kind)
-        if (VecAt(g_SystemData.m_OptionMenu, kind).m_bEnabled) m_Kinds[static_cast<std::size_t>(m_nEntries++)] = kind;
-    if (m_nEntries == 0) {
-        m_Kinds[0] = 0;
-        m_nEntries = 1;
-    }
+    BeginMenuScene(3, kOptionSurfaces);
+    m_nEntries = TakeEnabledItems(g_SystemData.m_OptionMenu, m_Kinds);
     Layout();
     m_nStep = 0;
 }

@@ -4,6 +4,8 @@
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
+#include "app/main_window.h"
+#include "platform/display/menu_cursor.h"
 #include "host/messages.h"
 #include "platform/base/log.h"
 #include "platform/display/surface_table.h"
@@ -16,6 +18,13 @@ void ResetPictureWarnings() { g_bPictureOutsideLogged = false; }
 
 void LoadSceneBitmaps(std::span<const std::int32_t> entries) {
     if (!DDLoadSurfaces(g_SurfaceTable, entries)) host::PostMessage(g_hWnd, WM_CLOSE, 0, 0);
+}
+
+void BeginMenuScene(std::int32_t music, std::span<const std::int32_t> bitmaps) {
+    PlayMenuMusic(music);
+    ResetPictureWarnings();
+    LoadSceneBitmaps(bitmaps);
+    g_MenuCursor.Reset();
 }
 
 void ReleaseSceneBitmaps(std::span<const std::int32_t> entries) {

@@ -16,6 +16,9 @@ extern cVector<SurfaceDef> g_SceneSurfaceDefs;
 // Loads the scene's entries of the surface table; a failure posts WM_CLOSE to
 // the main window and the scene runs on until the program closes.
 void LoadSceneBitmaps(std::span<const std::int32_t> entries);
+// How every menu scene's set-up begins: its music (0 title, 1 world map,
+// 2 stage select, 3 options), its bitmaps, and the cursor of one zeroed level.
+void BeginMenuScene(std::int32_t music, std::span<const std::int32_t> bitmaps);
 void ReleaseSceneBitmaps(std::span<const std::int32_t> entries);
 
 // Releases every scene surface and empties both collections.

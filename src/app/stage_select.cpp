@@ -62,10 +62,7 @@ void cStageSelect::SelectStage(std::int32_t n) {
 }
 
 void cStageSelect::Init() {
-    PlayMenuMusic(2);
-    ResetPictureWarnings();
-    LoadSceneBitmaps(kStageSelectSurfaces);
-    g_MenuCursor.Reset();
+    BeginMenuScene(2, kStageSelectSurfaces);
     g_MenuCursor.m_pCurrent->nRow = g_GameMain.m_nListCursor;
     m_nListTop = g_GameMain.m_nListTop;
     Recount();

@@ -7,6 +7,7 @@
 #include "app/game_main.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "app/menu_items.h"
 #include "app/replay.h"
 #include "app/save_data.h"
 #include "app/scene_surfaces.h"
@@ -48,19 +49,9 @@ cTitle::~cTitle() {
 }
 
 void cTitle::Init() {
-    PlayMenuMusic(0);
-    ResetPictureWarnings();
-    LoadSceneBitmaps(kTitleSurfaces);
-    g_MenuCursor.Reset();
+    BeginMenuScene(0, kTitleSurfaces);
 
-    m_nEntries = 0;
-    const std::int32_t listed = std::min<std::int32_t>(VecSize(g_SystemData.m_TitleMenu), 7);
-    for (std::int32_t kind = 0; kind < listed; ++kind)
-        if (VecAt(g_SystemData.m_TitleMenu, kind).m_bEnabled) m_Kinds[static_cast<std::size_t>(m_nEntries++)] = kind;
-    if (m_nEntries == 0) {
-        m_Kinds[0] = 0;
-        m_nEntries = 1;
-    }
+    m_nEntries = TakeEnabledItems(g_SystemData.m_TitleMenu, m_Kinds);
 
     // Back from the options the cursor stands on the options entry; a kind
     // that is not listed stays as the row, which the first move wraps.

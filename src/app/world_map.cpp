@@ -81,11 +81,8 @@ bool cWorldMap::IsCleared(const cWorldStageData& entry) { return VecAt(g_PlayDat
 bool cWorldMap::NeedsDecide(const cWorldStageData& entry) { return entry.m_bAlwaysOpen != 0 || IsCleared(entry); }
 
 void cWorldMap::Init() {
-    PlayMenuMusic(1);
-    ResetPictureWarnings();
     VecAt(g_SurfaceDefTable, 54).szFileName = g_WorldMapData.m_strBackPicture;
-    LoadSceneBitmaps(kWorldMapSurfaces);
-    g_MenuCursor.Reset();
+    BeginMenuScene(1, kWorldMapSurfaces);
     CursorLevel& level = *g_MenuCursor.m_pCurrent;
     level = {g_PlayData.m_nMapX, g_PlayData.m_nMapY, kMarkerX, kMarkerY};
     m_nDir = g_PlayData.m_nMapDir;

@@ -6,6 +6,7 @@
 #include "app/game_main.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "app/menu_items.h"
 #include "app/save_data.h"
 #include "app/scene_surfaces.h"
 #include "data/system/system_data.h"
@@ -38,16 +39,28 @@ void DrawCursor() {
     DrawPicture(level.nX, level.nY, 16, 16, kAccessory, 64, 0);
 }
 
-// A yes/no question at (x, y) of the back buffer: the cursor moves, and the
-// caller reads decide and cancel.
-void MoveQuestionCursor(const cInput& input, std::int32_t x, std::int32_t y) {
-    g_MenuCursor.MoveGrid(input.m_wDir, x, y, 0, kLine, 1, 2);
-    PlayCursorSe(input.m_wDir, 2, 0);
-}
-
 void DrawQuestion(std::int32_t x, std::int32_t y, std::int32_t text, std::int32_t count, std::int32_t cursor) {
     DDClear(g_sdBack, 16);
     DrawMenu(g_sdBack, x, y, text, count, cursor);
+}
+
+enum class Answer { None, Yes, No, Cancelled };
+
+// One frame of a yes/no question of text and text + 1, centred on x 320 at
+// y (x is computed and kept): the cursor moves, decide answers by its row
+// and cancel cancels with its sound. The caller plays the decide sound and
+// draws the question while there is no answer.
+Answer Ask(std::int32_t& x, std::int32_t y, std::int32_t text) {
+    const cInput& input = VecAt(g_Input, 0);
+    x = GetMenuX(320, text, 2, 1);
+    g_MenuCursor.MoveGrid(input.m_wDir, x, y, 0, kLine, 1, 2);
+    PlayCursorSe(input.m_wDir, 2, 0);
+    if (input.m_wButton & 1) return g_MenuCursor.m_pCurrent->nRow == 0 ? Answer::Yes : Answer::No;
+    if (input.m_wButton & 2) {
+        PlaySE(2);
+        return Answer::Cancelled;
+    }
+    return Answer::None;
 }
 
 }  // namespace
@@ -61,18 +74,8 @@ cWorldMenu::cWorldMenu() : cScene(2) {
 cWorldMenu::~cWorldMenu() { ReleaseSceneBitmaps(kWorldMapMenuSurfaces); }
 
 void cWorldMenu::Init() {
-    PlayMenuMusic(1);
-    ResetPictureWarnings();
-    LoadSceneBitmaps(kWorldMapMenuSurfaces);
-    m_nEntries = 0;
-    const std::int32_t listed = std::min<std::int32_t>(VecSize(g_SystemData.m_WorldMenu), 4);
-    for (std::int32_t kind = 0; kind < listed; ++kind)
-        if (VecAt(g_SystemData.m_WorldMenu, kind).m_bEnabled) m_Kinds[static_cast<std::size_t>(m_nEntries++)] = kind;
-    if (m_nEntries == 0) {
-        m_Kinds[0] = 0;
-        m_nEntries = 1;
-    }
-    g_MenuCursor.Reset();
+    BeginMenuScene(1, kWorldMapMenuSurfaces);
+    m_nEntries = TakeEnabledItems(g_SystemData.m_WorldMenu, m_Kinds);
 }
 
 void cWorldMenu::Draw() {
@@ -168,36 +171,33 @@ std::int32_t cWorldMenu::Save() {
         return 1;
     }
     if (m_nStep != 2) return 1;
-    g_nSaveQuestionX = GetMenuX(320, kSaveQuestion, 2, 1);
-    MoveQuestionCursor(input, g_nSaveQuestionX, g_nSaveQuestionY);
-    if (input.m_wButton & 3) {
-        if (input.m_wButton & 1) {
-            if (g_MenuCursor.m_pCurrent->nRow == 0) {
-                // The slot goes into the file it is saved in; a write that
-                // fails keeps the slot the play had.
-                const std::int32_t before = g_PlayData.m_nSlot;
-                g_PlayData.m_nSlot = g_MenuCursor.m_pPrevious->nRow;
-                if (SaveSlotReported(g_PlayData, g_PlayData.m_nSlot)) {
-                    PlaySE(5);
-                } else {
-                    g_PlayData.m_nSlot = before;
-                    PlaySE(3);
-                }
+    switch (Ask(g_nSaveQuestionX, g_nSaveQuestionY, kSaveQuestion)) {
+        case Answer::Yes: {
+            // The slot goes into the file it is saved in; a write that fails
+            // keeps the slot the play had.
+            const std::int32_t before = g_PlayData.m_nSlot;
+            g_PlayData.m_nSlot = g_MenuCursor.m_pPrevious->nRow;
+            if (SaveSlotReported(g_PlayData, g_PlayData.m_nSlot)) {
+                PlaySE(5);
             } else {
-                PlaySE(1);
+                g_PlayData.m_nSlot = before;
+                PlaySE(3);
             }
-        } else {
-            PlaySE(2);
+            break;
         }
-        g_MenuCursor.Pop(1);
-        m_nStep = 1;
-        return 1;
+        case Answer::No: PlaySE(1); break;
+        case Answer::Cancelled: break;
+        case Answer::None: {
+            DrawSlotList();
+            DrawMenu(g_sdBack, g_nSaveQuestionX, g_nSaveQuestionY, kSaveQuestion, 2, 1);
+            const CursorLevel& list = *g_MenuCursor.m_pPrevious;
+            DrawPicture(list.nX, list.nY, 16, 16, kAccessory, 80, 0);
+            DrawCursor();
+            return 1;
+        }
     }
-    DrawSlotList();
-    DrawMenu(g_sdBack, g_nSaveQuestionX, g_nSaveQuestionY, kSaveQuestion, 2, 1);
-    const CursorLevel& list = *g_MenuCursor.m_pPrevious;
-    DrawPicture(list.nX, list.nY, 16, 16, kAccessory, 80, 0);
-    DrawCursor();
+    g_MenuCursor.Pop(1);
+    m_nStep = 1;
     return 1;
 }
 
@@ -209,27 +209,22 @@ std::int32_t cWorldMenu::AutoSave() {
         m_nStep = ChosenSlot(g_PlayData) < 0 ? 2 : 1;
     }
     if (m_nStep == 1) {
-        g_nAutoSaveQuestionX = GetMenuX(320, kAutoSaveQuestion, 2, 1);
-        MoveQuestionCursor(input, g_nAutoSaveQuestionX, g_nAutoSaveQuestionY);
-        if (input.m_wButton & 1) {
+        const Answer answer = Ask(g_nAutoSaveQuestionX, g_nAutoSaveQuestionY, kAutoSaveQuestion);
+        if (answer == Answer::None) {
+            DrawQuestion(g_nAutoSaveQuestionX, g_nAutoSaveQuestionY, kAutoSaveQuestion, 2, 1);
+            DrawCursor();
+            return 1;
+        }
+        if (answer == Answer::Yes) {
             PlaySE(1);
-            if (g_MenuCursor.m_pCurrent->nRow == 0) {
-                // The switch is on before the save, so that the slot keeps it.
-                g_PlayData.m_bAutoSave = 1;
-                SaveSlotReported(g_PlayData, g_PlayData.m_nSlot);
-            } else {
-                g_PlayData.m_bAutoSave = 0;
-            }
-            BackToMenu();
-            return 1;
+            // The switch is on before the save, so that the slot keeps it.
+            g_PlayData.m_bAutoSave = 1;
+            SaveSlotReported(g_PlayData, g_PlayData.m_nSlot);
+        } else if (answer == Answer::No) {
+            PlaySE(1);
+            g_PlayData.m_bAutoSave = 0;
         }
-        if (input.m_wButton & 2) {
-            PlaySE(2);
-            BackToMenu();
-            return 1;
-        }
-        DrawQuestion(g_nAutoSaveQuestionX, g_nAutoSaveQuestionY, kAutoSaveQuestion, 2, 1);
-        DrawCursor();
+        BackToMenu();
         return 1;
     }
     if (m_nStep != 2) return 1;
@@ -252,31 +247,25 @@ std::int32_t cWorldMenu::Back() {
 }
 
 std::int32_t cWorldMenu::ToTitle() {
-    const cInput& input = VecAt(g_Input, 0);
     if (m_nStep == 0) {
         *g_MenuCursor.m_pCurrent = CursorLevel{};
         g_MenuCursor.m_pCurrent->nRow = 1;
         m_nStep = 1;
     }
-    g_nTitleQuestionX = GetMenuX(320, kTitleQuestion, 2, 1);
-    MoveQuestionCursor(input, g_nTitleQuestionX, g_nTitleQuestionY);
-    if (input.m_wButton & 1) {
-        PlaySE(1);
-        if (g_MenuCursor.m_pCurrent->nRow == 0) {
+    switch (Ask(g_nTitleQuestionX, g_nTitleQuestionY, kTitleQuestion)) {
+        case Answer::Yes:
+            PlaySE(1);
             m_nState = 6;
             g_GameMain.m_nNextMode = 0;
-        } else {
-            BackToMenu();
-        }
-        return 1;
+            return 1;
+        case Answer::No: PlaySE(1); break;
+        case Answer::Cancelled: break;
+        case Answer::None:
+            DrawQuestion(g_nTitleQuestionX, g_nTitleQuestionY, kTitleQuestion, 2, 1);
+            DrawCursor();
+            return 1;
     }
-    if (input.m_wButton & 2) {
-        PlaySE(2);
-        BackToMenu();
-        return 1;
-    }
-    DrawQuestion(g_nTitleQuestionX, g_nTitleQuestionY, kTitleQuestion, 2, 1);
-    DrawCursor();
+    BackToMenu();
     return 1;
 }
 

@@ -24,11 +24,6 @@ namespace {
 using host::VK_DOWN, host::VK_LEFT, host::VK_RIGHT, host::VK_UP;
 constexpr int kDecide = 'Z', kCancel = 'X';
 
-std::uint32_t PixelOf(SurfaceData& entry, int x, int y) {
-    cSurfaceLock lock(entry);
-    return lock.Row<std::uint32_t>(y)[x];
-}
-
 class TitleScene : public scenetest::SceneTest {
 protected:
     cTitle& Title() { return *static_cast<cTitle*>(g_GameMain.SceneOf(0)); }
@@ -112,7 +107,9 @@ TEST_F(TitleScene, APictureMenuIsCentredWithItsPicturesRightOfTheCursor) {
         EXPECT_EQ(PixelOf(menu, 31, 32 * kind + py), g_dwColorKey);
         EXPECT_EQ(Shown(192 + px, 240 + 32 * kind + py), letter & 0xFFFFFF);
         const int y = 240 + 32 * kind + 20;
-        if (kind > 0) EXPECT_EQ(Shown(170, y), PixelOf(title, 170, y) & 0xFFFFFF) << "the cursor is on row 0 only";
+        if (kind > 0) {
+            EXPECT_EQ(Shown(170, y), PixelOf(title, 170, y) & 0xFFFFFF) << "the cursor is on row 0 only";
+        }
     }
 }
 

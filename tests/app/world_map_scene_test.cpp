@@ -26,11 +26,6 @@ using host::VK_DOWN, host::VK_LEFT, host::VK_RIGHT, host::VK_UP;
 constexpr int kDecide = 'Z', kCancel = 'X', kButton3 = 'C';
 constexpr std::int32_t kFree = 5;
 
-std::uint32_t PixelOf(SurfaceData& entry, int x, int y) {
-    cSurfaceLock lock(entry);
-    return lock.Row<std::uint32_t>(y)[x];
-}
-
 // Stages along row 7: an uncleared one at 10, a cleared one that cannot be
 // played again at 12 (stage 2), and an always-open one at 8; the marker
 // starts between them at 9 unless a test says otherwise.

@@ -23,11 +23,6 @@ using host::VK_DOWN, host::VK_UP;
 constexpr int kDecide = 'Z', kCancel = 'X';
 enum Row { kSave = 0, kAutoSave, kBack, kToTitle };
 
-std::uint32_t PixelOf(SurfaceData& entry, int x, int y) {
-    cSurfaceLock lock(entry);
-    return lock.Row<std::uint32_t>(y)[x];
-}
-
 class WorldMenu : public scenetest::SceneTest {
 protected:
     void SetUp() override {

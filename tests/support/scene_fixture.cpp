@@ -71,7 +71,9 @@ void SetUpDisplay(int bits) {
     ASSERT_TRUE(DDLoadPaletteFromFile(g_ColorTable, "bmp\\plt\\Palette.bmp"));
     g_SavedPalette = g_ColorTable;
     ASSERT_TRUE(DDSetTransmit("bmp\\plt\\Palette.bmp"));
-    if (bits == 8) ASSERT_EQ(LoadColourScheme(0), 1);
+    if (bits == 8) {
+        ASSERT_EQ(LoadColourScheme(0), 1);
+    }
 }
 
 void SetUpFonts() {
@@ -142,8 +144,10 @@ void SceneTest::SetUp() {
     g_OptionData = cOptionData();
     InitSaveSlots(kSaveSlotCount);
     g_MenuCursor.Reset();
+    SetDefaultKeyConfig(&g_KeyConfig);
     VecAt(g_Input, 0) = cInput();
     VecAt(g_Input, 0).SetRepeat(18, 6);
+    VecAt(g_Input, 0).SetJoyButtons();
 }
 
 void SceneTest::TearDown() {
@@ -248,6 +252,16 @@ int SceneTest::Closes() {
 
 std::string SceneTest::Trace() { return testfiles::Read("trace.txt"); }
 std::string SceneTest::Report() { return testfiles::Read("Report_Game.txt"); }
+
+std::uint32_t SceneTest::PixelOf(SurfaceData& entry, int x, int y) {
+    cSurfaceLock lock(entry);
+    if (!lock.IsLocked() || x < 0 || y < 0 || x >= lock.Width() || y >= lock.Height()) return 0xFFFFFFFF;
+    switch (g_nBitCount) {
+        case 8: return lock.Row<std::uint8_t>(y)[x];
+        case 16: return lock.Row<std::uint16_t>(y)[x];
+        default: return lock.Row<std::uint32_t>(y)[x];
+    }
+}
 
 std::uint32_t SceneTest::Shown(int x, int y) {
     const std::vector<std::uint32_t> frame = host::PresentedFrame();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/win_types.h"
+#include "platform/display/display.h"
 
 namespace scenetest {
 
@@ -70,6 +71,8 @@ protected:
     // The trace and the report log as written so far (UTF-8).
     static std::string Trace();
     static std::string Report();
+    // A pixel of a surface as it is stored (the screen's format).
+    static std::uint32_t PixelOf(SurfaceData& entry, int x, int y);
     // The last presented frame's pixel as 0xRRGGBB.
     static std::uint32_t Shown(int x, int y);
     // The colour of a palette entry as the screen shows it at 8 and 32
