@@ -6,9 +6,11 @@
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
+#include "app/replay.h"
 #include "app/save_data.h"
 #include "app/scene_surfaces.h"
 #include "app/title.h"
+#include "data/stage/stage_data.h"
 #include "data/stage/stage_file.h"
 #include "data/system/system_data.h"
 #include "data/world_map/world_map_data.h"
@@ -216,6 +218,22 @@ TEST_F(TitleScene, ADamagedFreePlayFileClosesWithoutPlaying) {
     EXPECT_EQ(g_GameMain.m_nMode, 0);
     EXPECT_EQ(g_GameMain.m_nNextMode, 0);
     EXPECT_EQ(Trace().find(" enter "), std::string::npos);
+}
+
+TEST_F(TitleScene, AReplayChosenAndLoadedIsPlayedBack) {
+    ASSERT_TRUE(LoadStageFile("data\\lvl7\\Stage01-1.lvl7", 1));
+    ASSERT_EQ(SaveReplayFile(g_Replay, "user_data\\kyl7\\run.kyl7_217", g_StageData, g_PlayData), 1);
+    ASSERT_TRUE(StartMode(0));
+    host::SetDialogAnswers({"cancel", "user_data/kyl7/run.kyl7_217"});
+    Choose(4);
+    EXPECT_EQ(Title().m_nState, 1) << "cancelled: the menu stays";
+    EXPECT_EQ(g_GameMain.m_nPlayKind, 3);
+    Frames(2);
+    Tap(kDecide, 0);
+    EXPECT_EQ(Title().m_nState, 3);
+    EXPECT_EQ(g_GameMain.m_nNextMode, 4);
+    EXPECT_NE(Trace().find("run.kyl7_217\n"), std::string::npos) << Trace();
+    EXPECT_EQ(Closes(), 0);
 }
 
 TEST_F(TitleScene, QuitAsksTheWindowToClose) {

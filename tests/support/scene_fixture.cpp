@@ -8,6 +8,8 @@
 #include "app/input.h"
 #include "app/main_window.h"
 #include "app/option_data.h"
+#include "app/ranking.h"
+#include "app/replay.h"
 #include "app/save_data.h"
 #include "app/scene_surfaces.h"
 #include "app/title.h"
@@ -178,6 +180,8 @@ void SceneTest::TearDown() {
     SetReadContext(nullptr);
     g_PlayData = cSaveData();
     g_OptionData = cOptionData();
+    g_Replay.Clear();
+    g_Ranking.Init();
     g_SoundTable.clear();
     host::ReleaseAllKeys();
     host::SetDialogAnswers({});

@@ -115,7 +115,9 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
             EXPECT_EQ(stage.m_Items[i].m_nCol, grid.items[i].col);
             EXPECT_EQ(stage.m_Items[i].m_nRow, grid.items[i].row);
             EXPECT_NE(stage.m_Items[i].m_nImage, 0);
-            if (grid.items[i].name == "star") EXPECT_EQ(stage.m_Items[i].m_CommandList.size(), 1u);
+            if (grid.items[i].name == "star") {
+                EXPECT_EQ(stage.m_Items[i].m_CommandList.size(), 1u);
+            }
         }
     }
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
