@@ -59,11 +59,8 @@ void cOption::Layout() {
 void cOption::Draw() {
     if (g_SceneSurfaces.empty()) return;
     SurfaceData& list = SceneSurface();
-    cFont& large = g_FontTable[3];
     cFont& small = g_FontTable[1];
-    large.DrawWindow(list, 1, 1, 638, 478);
-    const std::string& heading = VecAt(g_SystemData.m_TitleMenu, kOptionsEntry).m_strText;
-    large.Draw(list, 320 - 16 * StrCountChars(heading), 32, heading);
+    DrawListWindow(list, kOptionsEntry);
     const cOptionData& options = g_OptionData;
     for (std::int32_t i = 0; i < m_nEntries; ++i) {
         const std::int32_t kind = m_Kinds[static_cast<std::size_t>(i)];

@@ -1,10 +1,13 @@
 #include "app/scene_surfaces.h"
 
 #include <atomic>
+#include <string>
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
 #include "app/main_window.h"
+#include "data/system/system_data.h"
+#include "platform/display/font.h"
 #include "platform/display/menu_cursor.h"
 #include "host/messages.h"
 #include "platform/base/log.h"
@@ -49,6 +52,13 @@ SurfaceData& SceneSurface() { return VecAt(g_SceneSurfaces, 0); }
 void DrawSceneSurface() {
     DDBlt(g_sdBack, 0, 0, 640, 480, SceneSurface(), 0, 0, DDBLTFAST_NOCOLORKEY);
     AnimatePalette();
+}
+
+void DrawListWindow(SurfaceData& list, std::int32_t titleEntry) {
+    cFont& large = g_FontTable[3];
+    large.DrawWindow(list, 1, 1, 638, 478);
+    const std::string& heading = VecAt(g_SystemData.m_TitleMenu, titleEntry).m_strText;
+    large.Draw(list, 320 - 16 * StrCountChars(heading), 32, heading);
 }
 
 void DrawPictureOn(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,

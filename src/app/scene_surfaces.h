@@ -31,6 +31,9 @@ SurfaceData& SceneSurface();
 
 // The list surface over the whole back buffer, then the palette cycling.
 void DrawSceneSurface();
+// What a list surface begins with: a framed window in the large font over
+// all of it, and the text of a title-menu entry centred at y 32.
+void DrawListWindow(SurfaceData& list, std::int32_t titleEntry);
 
 // A w by h picture at (sx, sy) of table entry `entry`, drawn with its colour
 // key at (x, y) of the back buffer. A picture that is not wholly inside its

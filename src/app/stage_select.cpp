@@ -76,9 +76,7 @@ void cStageSelect::Draw() {
     SurfaceData& list = SceneSurface();
     cFont& large = g_FontTable[3];
     cFont& small = g_FontTable[1];
-    large.DrawWindow(list, 1, 1, 638, 478);
-    const std::string& heading = VecAt(g_SystemData.m_TitleMenu, kChallengeEntry).m_strText;
-    large.Draw(list, 320 - 16 * StrCountChars(heading), 32, heading);
+    DrawListWindow(list, kChallengeEntry);
     const std::int32_t best = g_PlayData.m_nBestSum;
     if (g_SystemData.m_bSelectTotal && best > 0) {
         const std::string total = StrFormatText("%s%d", VecAt(g_SystemData.m_Texts, 4).c_str(), best);
