@@ -1,5 +1,6 @@
 #include "app/scene_surfaces.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -62,7 +63,7 @@ void DrawListWindow(SurfaceData& list, std::int32_t titleEntry) {
 }
 
 void DrawPictureOn(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   std::int32_t entry, std::int32_t sx, std::int32_t sy) {
+                   std::int32_t entry, std::int32_t sx, std::int32_t sy, bool keyed) {
     const SurfaceData& source = VecAt(g_SurfaceTable, entry);
     if (!source.lpSurface) return;
     const bool inside = sx >= 0 && sy >= 0 && std::int64_t{sx} + width <= source.nWidth &&
@@ -72,7 +73,29 @@ void DrawPictureOn(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32
             Log("A picture at (%d, %d) lies outside %s; it is not drawn", sx, sy, source.szFileName.c_str());
         return;
     }
-    DDBlt(dest, x, y, width, height, source, sx, sy, DDBLTFAST_SRCCOLORKEY);
+    DDBlt(dest, x, y, width, height, source, sx, sy, keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
+}
+
+bool PictureHasKey(std::int32_t entry, std::int32_t sx, std::int32_t sy, std::int32_t width, std::int32_t height) {
+    SurfaceData& source = VecAt(g_SurfaceTable, entry);
+    if (sx < 0 || sy < 0 || std::int64_t{sx} + width > source.nWidth || std::int64_t{sy} + height > source.nHeight)
+        return true;
+    cSurfaceLock lock(source);
+    if (!lock.IsLocked()) return true;
+    const auto holdsKey = [&](auto pixel) {
+        using T = decltype(pixel);
+        const T key = static_cast<T>(g_dwColorKey);
+        for (std::int32_t row = 0; row < height; ++row) {
+            const T* line = lock.Row<T>(sy + row) + sx;
+            if (std::find(line, line + width, key) != line + width) return true;
+        }
+        return false;
+    };
+    switch (g_nBitCount) {
+        case 8: return holdsKey(std::uint8_t{});
+        case 16: return holdsKey(std::uint16_t{});
+        default: return holdsKey(std::uint32_t{});
+    }
 }
 
 void DrawPicture(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t entry,

@@ -42,6 +42,10 @@ void DrawPicture(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_
                  std::int32_t sx, std::int32_t sy);
 // Each scene's set-up calls it, so that its own first bad picture is logged.
 void ResetPictureWarnings();
-// The same onto another surface.
+// The same onto another surface; a picture known to hold no transparent
+// pixel may be copied without its colour key (the same pixels, faster).
 void DrawPictureOn(SurfaceData& dest, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                   std::int32_t entry, std::int32_t sx, std::int32_t sy);
+                   std::int32_t entry, std::int32_t sx, std::int32_t sy, bool keyed = true);
+// Whether the picture at (sx, sy) of a table entry holds a pixel of the
+// colour key (true too when it cannot be read).
+bool PictureHasKey(std::int32_t entry, std::int32_t sx, std::int32_t sy, std::int32_t width, std::int32_t height);

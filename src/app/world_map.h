@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/scene.h"
 #include "platform/display/menu_cursor.h"
@@ -68,8 +69,12 @@ private:
     void HandToStage();
     void DrawLives();
     void DrawStageInfo();
+    void DrawCells();
 
     std::int32_t m_nTracedX = -1, m_nTracedY = -1;
+    // By chip: 1 when its picture holds transparent pixels, 0 when it is
+    // opaque and is copied without its colour key, -1 not yet looked at.
+    std::vector<std::int8_t> m_ChipKeyed;
     // The stage under the marker could not be entered at the fade-in's end:
     // the close is on its way, and the map only waits for it.
     bool m_bWaitingForClose = false;

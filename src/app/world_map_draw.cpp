@@ -80,17 +80,7 @@ void cWorldMap::Draw(bool withInfo) {
     const cWorldMapData& map = g_WorldMapData;
     DrawBackground(map, m_nViewX, m_nViewY);
 
-    for (std::int32_t row = 0; row < kViewRows; ++row) {
-        const std::int32_t y = m_nViewY + row;
-        if (y < 0 || y >= map.m_nHeight) continue;
-        for (std::int32_t column = 0; column < kViewColumns; ++column) {
-            const std::int32_t x = m_nViewX + column;
-            if (x < 0 || x >= map.m_nWidth) continue;
-            const std::int32_t n = VecAt(map.m_Chips, VecAt(map.m_Cells, CellIndex(x, y))).m_nImage;
-            DrawPicture(column * kCell, row * kCell, kCell, kCell, kChips, (n % kChipsPerRow) * kCell,
-                        RowTop(n / kChipsPerRow));
-        }
-    }
+    DrawCells();
 
     // Points outside the view are skipped: the blit would clip them away.
     for (const cWorldPointData& point : map.m_Points) {
@@ -111,6 +101,29 @@ void cWorldMap::Draw(bool withInfo) {
     if (g_SystemData.m_bWorldMapLives) DrawLives();
     if (withInfo) DrawStageInfo();
     AnimatePalette();
+}
+
+void cWorldMap::DrawCells() {
+    const cWorldMapData& map = g_WorldMapData;
+    if (m_ChipKeyed.size() != map.m_Chips.size()) m_ChipKeyed.assign(map.m_Chips.size(), -1);
+    for (std::int32_t row = 0; row < kViewRows; ++row) {
+        const std::int32_t y = m_nViewY + row;
+        if (y < 0 || y >= map.m_nHeight) continue;
+        for (std::int32_t column = 0; column < kViewColumns; ++column) {
+            const std::int32_t x = m_nViewX + column;
+            if (x < 0 || x >= map.m_nWidth) continue;
+            const std::int32_t chip = VecAt(map.m_Cells, CellIndex(x, y));
+            const std::int32_t n = VecAt(map.m_Chips, chip).m_nImage;
+            const std::int32_t sx = (n % kChipsPerRow) * kCell, sy = RowTop(n / kChipsPerRow);
+            bool keyed = true;
+            if (chip >= 0 && static_cast<std::size_t>(chip) < m_ChipKeyed.size()) {
+                std::int8_t& known = m_ChipKeyed[static_cast<std::size_t>(chip)];
+                if (known < 0) known = PictureHasKey(kChips, sx, sy, kCell, kCell) ? 1 : 0;
+                keyed = known != 0;
+            }
+            DrawPictureOn(g_sdBack, column * kCell, row * kCell, kCell, kCell, kChips, sx, sy, keyed);
+        }
+    }
 }
 
 void cWorldMap::DrawLives() {

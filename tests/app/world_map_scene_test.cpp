@@ -301,6 +301,28 @@ TEST_F(WorldMapScene, CancelOpensTheMenuFromTheMarkersCell) {
     ASSERT_TRUE(FramesUntil([] { return g_GameMain.m_nMode == 2; }));
 }
 
+// Cells show their chip's picture over the map's colour: a picture with
+// transparent pixels lets the colour through, an opaque one covers it.
+TEST_F(WorldMapScene, CellsShowTheirPicturesOverTheMapsColour) {
+    g_WorldMapData.m_nBackColor = 7;
+    g_WorldMapData.m_Cells[(3 << 5) + 2] = 0;  // the sea: transparent in the sample's chips
+    ASSERT_TRUE(StartMode(1));
+    Map().Draw(false);
+    SurfaceData& chips = VecAt(g_SurfaceTable, 52);
+    const std::uint32_t colour = DDColorIndexToPixel(7);
+    const int x0 = (2 - Map().m_nViewX) * 32, y0 = (3 - Map().m_nViewY) * 32;
+    const int x5 = (3 - Map().m_nViewX) * 32;
+    int transparent = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const std::uint32_t sea = PixelOf(chips, x, y), path = PixelOf(chips, 32 * 0 + x, 32 + y);
+            EXPECT_EQ(PixelOf(g_sdBack, x0 + x, y0 + y), sea == g_dwColorKey ? colour : sea);
+            transparent += sea == g_dwColorKey;
+            ASSERT_EQ(PixelOf(g_sdBack, x5 + x, y0 + y), path == g_dwColorKey ? colour : path) << x << " " << y;
+        }
+    EXPECT_GT(transparent, 0);
+}
+
 TEST_F(WorldMapScene, PicturesOutsideTheirBitmapsAreSkippedAndLoggedOnce) {
     VecAt(g_WorldMapData.m_Chips, kFree).m_nImage = 999;
     g_WorldMapData.m_Points[0].m_Stages[0].m_nIcon = -3;
