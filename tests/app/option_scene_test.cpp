@@ -13,6 +13,7 @@
 #include "app/scene_surfaces.h"
 #include "data/system/system_data.h"
 #include "host/audio/mixer.h"
+#include "host/dialog_answers.h"
 #include "host/window/input.h"
 #include "platform/display/color_table.h"
 #include "platform/display/menu_cursor.h"
@@ -151,15 +152,20 @@ TEST_F(OptionScene, MusicSwitchedOffLeavesTheTitleSilent) {
     }
 }
 
-TEST_F(OptionScene, TheNameEntryIsAskedForAndTheListStays) {
+TEST_F(OptionScene, TheNameEntryEditsThePlayersNameAndOptionDatKeepsIt) {
+    host::SetDialogAnswers({"ABC", "cancel"});
     ASSERT_TRUE(StartMode(5));
     Edit(kName);
-    bool asked = false;
-    for (const scenetest::Request& r : Requests()) asked = asked || r.message == WM_NAME_ENTRY;
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(g_bNameEntryDone.load(), 1);
-    EXPECT_EQ(Options().m_nStep, 1);
+    EXPECT_EQ(g_OptionData.m_strName, "ABC");
+    EXPECT_NE(Trace().find(" option 4 ABC\n"), std::string::npos) << Trace();
+    EXPECT_EQ(Options().m_nStep, 1) << "the item stays chosen";
+    Tap(kDecide);
+    EXPECT_EQ(g_OptionData.m_strName, "ABC") << "a cancelled dialog keeps the name";
     EXPECT_EQ(Options().m_nState, 1);
+    Leave();
+    cOptionData saved;
+    ASSERT_TRUE(saved.Load("user_data\\Option.dat"));
+    EXPECT_EQ(saved.m_strName, "ABC");
 }
 
 // At 8 bits the colour scheme shows at once, from its blend table and the
