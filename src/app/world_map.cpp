@@ -33,6 +33,7 @@ namespace {
 constexpr std::int32_t kMarkerX = 288, kMarkerY = 224;
 constexpr std::int32_t kViewLeft = 9, kViewTop = 7;
 constexpr std::int32_t kWall = 2;
+constexpr std::int32_t kAccessory = 49;  // the cursors
 
 const cWorldChipData& ChipAt(std::int32_t x, std::int32_t y) {
     return VecAt(g_WorldMapData.m_Chips, VecAt(g_WorldMapData.m_Cells, CellIndex(x, y)));
@@ -240,7 +241,7 @@ std::int32_t cWorldMap::EnterStage() {
     Draw(true);
     DrawMenu(g_sdBack, g_nMapQuestionX, g_nMapQuestionY, 10, 2, 1);
     const CursorLevel& level = *g_MenuCursor.m_pCurrent;
-    DrawPicture(level.nX, level.nY, 16, 16, 49, 64, 0);
+    DrawPicture(level.nX, level.nY, 16, 16, kAccessory, 64, 0);
     return 1;
 }
 
