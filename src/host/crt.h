@@ -12,6 +12,8 @@ inline constexpr int RAND_MAX_VALUE = 32767;
 // Per thread; each thread starts with the state 1.
 void srand(unsigned seed);
 int rand();
+// The calling thread's generator state, for the trace's digests.
+unsigned RandState();
 
 // Truncation toward zero; NaN and values outside 32 bits give 0x80000000, as
 // the original's processor did, never undefined behaviour.

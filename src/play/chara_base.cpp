@@ -13,6 +13,8 @@
 
 using crt::DoubleToInt;
 
+double PercentToRate(std::int32_t percent) { return percent * 0.01 / g_StageData.m_dSubSteps2; }
+
 void HitBox::Set(std::int32_t offX, std::int32_t offY, std::int32_t width, std::int32_t height) {
     m_nOffX = m_nBaseOffX = offX;
     m_nOffY = m_nBaseOffY = offY;
@@ -125,8 +127,8 @@ void cCharaBase::Setup(const cCharaData* def, double centreX, double centreY, st
     m_bVanish = 0;
     m_nFrameMark = 0;
     m_bNoDraw = 0;
-    m_nSightPx = m_Def.m_nSight * 16;
-    m_dFriction = m_Def.m_nStop * 0.01 / g_StageData.m_dSubSteps2;
+    m_nSightPx = HblToPixel(m_Def.m_nSight);
+    m_dFriction = PercentToRate(m_Def.m_nStop);
     m_CharaEffect.m_nNumber = 0;
     if (m_Def.m_nAppearEffect != 0)
         m_CharaEffect.Start(m_Def.m_nAppearEffect, m_Def.m_nAppearMode, m_Def.m_bAppearLoop);

@@ -25,6 +25,12 @@ class cItem;
 class cShot;
 struct SurfaceData;
 
+// A stopping percentage (止まりやすさ) as the friction of one sub-step:
+// percent × 0.01 / n².
+double PercentToRate(std::int32_t percent);
+// A length in half blocks (hbl) in pixels.
+constexpr std::int32_t HblToPixel(std::int32_t hbl) { return hbl * 16; }
+
 // A character's box against characters or against shots: the edges in map
 // pixels, and the offset and size relative to its sprite cell, scaled and not.
 struct HitBox {
@@ -236,6 +242,10 @@ public:
     void StartScheduledAnims();
     void ClearFrameMarks();
     static bool KeyConditionHoldsNow(const cInput& input, const cEdKeyCondition& condition);
+    // Condition kinds 5 (ステータス条件2), 6 (ステータス条件3) and 7 (距離条件).
+    std::int32_t TestValueCondition(const cEdCondition& condition);
+    std::int32_t TestStateCondition(const cEdCondition& condition);
+    std::int32_t TestRangeCondition(const cEdCondition& condition);
 
     // The steps of Act that the player and the other characters share: the
     // speeds and marks of a new step; the flows of this step (only trigger 3

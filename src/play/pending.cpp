@@ -44,6 +44,10 @@ void cCharaBase::AddFlows(const cVector<cEdFlow>& flows, std::int32_t, bool inse
 
 std::int32_t cFlow::Update() { return 0; }
 
+std::int32_t cCharaBase::TestValueCondition(const cEdCondition&) { return 1; }
+std::int32_t cCharaBase::TestStateCondition(const cEdCondition&) { return 1; }
+std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) { return 1; }
+
 void cFlow::End(cCharaBase& chara) {
     if (!m_bRunning) return;
     m_bRunning = 0;
@@ -59,7 +63,12 @@ void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
 void cCharaBase::Draw(SurfaceData&, std::int32_t) {}
 
-std::int32_t cPlayScene::CheckBlockConditions(cBlockInstance&) { return 1; }
+namespace {
+std::int32_t g_nDarknessBuilds = 0;
+}
+void cPlayScene::BuildDarkness() { ++g_nDarknessBuilds; }
+std::int32_t PendingDarknessBuilds() { return g_nDarknessBuilds; }
+
 std::int32_t cPlayScene::TakeItem(cItem*, cPlayer&) { return 0; }
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}

@@ -16,7 +16,9 @@ class cCharaBase;
 //   cCharaBase::RemoveFlow: ends the flow and erases it from both lists;
 //   cCharaBase::AddFlows: a bare build, one running flow per stored flow and
 //     one command per stored command, linked, without the preparation;
-//   cFlow::Update: 0 (nothing finishes); cFlow::End: ends the flow.
+//   cFlow::Update: 0 (nothing finishes); cFlow::End: ends the flow;
+//   cCharaBase::TestValueCondition, TestStateCondition, TestRangeCondition:
+//     1 (the condition holds, as every condition did before).
 // The item command table: runs item command `command` on `chara`; 0 go on,
 // 1 the stage has ended.
 std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command);
@@ -25,10 +27,9 @@ std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command);
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
 // "Drawing of play":
-//   cCharaBase::Draw: draws nothing.
-
-// "Conditions, status operations and the code language":
-//   cPlayScene::CheckBlockConditions: 1 (the conditions hold).
+//   cCharaBase::Draw: draws nothing;
+//   cPlayScene::BuildDarkness: builds nothing; counts its calls.
+std::int32_t PendingDarknessBuilds();
 
 // "Block judgement, block characters, attack and item judgement":
 //   cPlayScene::TakeItem: 0 (nothing is taken).

@@ -18,6 +18,7 @@
 #include "play/shot.h"
 
 class cBlockInstance;
+class cChara;
 class cCharaBase;
 class cItem;
 class cPlayer;
@@ -89,13 +90,29 @@ public:
     // The last item command was a message: the next one of the same run of
     // item commands is shown as its continuation.
     std::int32_t m_bItemMessageMark = 0;
+    // The stage's auto-scroll settings (0 follows the hero, 1 scrolls by
+    // itself) and speeds (tenths of a pixel a frame) as play has them now.
+    // SetStage copies them from the stage record, which play never writes;
+    // status operations and code change them, conditions read them.
+    std::int32_t m_bAutoScrollX = 0, m_bAutoScrollY = 0;
+    std::int32_t m_nAutoScrollX = 0, m_nAutoScrollY = 0;
 
     cPlayScene();
     ~cPlayScene() override;
 
-    // The conditions of a block, evaluated against the player; 1 when it is
-    // active.
+    // Activity and start conditions: 1 when the owner may be active (a block
+    // or an item judged against the player, a character against itself) or
+    // the flow may start.
     std::int32_t CheckBlockConditions(cBlockInstance& block);
+    std::int32_t CheckCharaConditions(cChara& chara);
+    std::int32_t CheckItemConditions(cItem& item);
+    std::int32_t CheckFlowConditions(cFlow& flow, cCharaBase& chara);
+    // A list in its combination mode (0 all hold, 1 at least one), and one
+    // condition, judged against object.
+    std::int32_t CheckConditions(const cVector<cEdCondition>& list, std::int32_t mode, cCharaBase& object);
+    std::int32_t CheckCondition(const cEdCondition& condition, cCharaBase& object);
+    // The darkness around the player's light, for its light radius.
+    void BuildDarkness();
     // The item taken by the player: its sound, picture and item commands; 0
     // go on, 1 the stage has ended, 2 the player died.
     std::int32_t TakeItem(cItem* item, cPlayer& player);

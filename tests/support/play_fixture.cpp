@@ -58,6 +58,10 @@ PlayFixture::PlayFixture(const StageSpec& spec) {
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
     SetUpScrollAxes(stage, m_pScene->m_ScrollX, m_pScene->m_ScrollY);
+    m_pScene->m_bAutoScrollX = stage.m_bAutoScrollX;
+    m_pScene->m_bAutoScrollY = stage.m_bAutoScrollY;
+    m_pScene->m_nAutoScrollX = stage.m_nAutoScrollX;
+    m_pScene->m_nAutoScrollY = stage.m_nAutoScrollY;
     g_BlockMap.Reset(m_pScene->m_ScrollX.m_nCells, m_pScene->m_ScrollY.m_nCells, m_pScene->m_ScrollX.m_nShift);
     g_BlockMap.PlaceBlocks(stage, 10);
 
