@@ -42,3 +42,13 @@ std::size_t FindLastChar(std::string_view text, char c) {
         if (text[i] == c) found = i;
     return found;
 }
+
+std::string_view StrHead(std::string_view text, std::size_t max) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + host::CharLength(text, end);
+        if (next > max) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}

@@ -22,3 +22,6 @@ void StrAppendItem(std::string& list, std::string_view item);
 // Index of the last occurrence of the single-byte character c that is not the
 // trail byte of a double-byte character; npos when there is none.
 std::size_t FindLastChar(std::string_view text, char c);
+// The longest head of text that holds at most max bytes and ends on a
+// character boundary (a double-byte character is never cut in two).
+std::string_view StrHead(std::string_view text, std::size_t max);
