@@ -153,8 +153,10 @@ public:
         lines.push_back(ScrollLine("y", scene.m_ScrollY));
         lines.push_back("checkhp " + std::to_string(scene.m_bCheckHP));
         lines.push_back("darkness " + std::to_string(PendingDarknessBuilds() - builds));
-        if (self.m_HPGauge.m_nFrames) lines.push_back("gauge hp " + std::to_string(GaugeChange(self.m_HPGauge, self.m_Def.m_nMaxHP)));
-        if (self.m_SPGauge.m_nFrames) lines.push_back("gauge sp " + std::to_string(GaugeChange(self.m_SPGauge, self.m_Def.m_nMaxSP)));
+        if (self.m_HPGauge.m_nFrames)
+            lines.push_back("gauge hp " + std::to_string(GaugeChange(self.m_HPGauge, self.m_Def.m_nMaxHP)));
+        if (self.m_SPGauge.m_nFrames)
+            lines.push_back("gauge sp " + std::to_string(GaugeChange(self.m_SPGauge, self.m_Def.m_nMaxSP)));
         return lines;
     }
 

@@ -187,14 +187,16 @@ public:
 
 private:
     std::string Operand(bool named = false) {
-        static const char* const prefixes[] = {"", "", "", "", "my.", "tg.", "tg.", "pl.", "pl.", "sys.", "zz.", "my.pl."};
+        static const char* const prefixes[] = {"",    "",    "",    "",     "my.", "tg.",
+                                               "tg.", "pl.", "pl.", "sys.", "zz.", "my.pl."};
         static const char* const names[] = {"v1",   "v2",    "v8",    "v9",    "hp",   "sp",   "mhp",  "msp",
                                             "cid",  "z",     "mark",  "sight", "power", "imp", "def",  "impd",
                                             "stop", "getsc", "time",  "scrlx", "scrly", "score", "life", "abc"};
         static const char* const numbers[] = {"0",   "1",      "2",       "3",          "7",          "-3",
                                               "100", "999999", "1000000", "2147483647", "-2147483648", "65536",
                                               "99999999999"};
-        static const char* const vars[] = {"0", "1", "2", "3", "4", "5", "6", "7", "255", "1", "2", "3", "256", "-1", ""};
+        static const char* const vars[] = {"0", "1", "2",   "3", "4", "5", "6",  "7",
+                                           "255", "1", "2", "3", "256", "-1", ""};
         switch (named ? Pick(2) * 2 : Pick(3)) {
             case 0: return std::string(prefixes[Pick(12)]) + names[Pick(24)];
             case 1: return numbers[Pick(13)];

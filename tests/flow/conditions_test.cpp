@@ -282,7 +282,8 @@ TEST(ConditionArithmetic, Percentages) {
         {999999, 3000, 29999970}, {INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX, INT32_MIN},
         {0, 12345, 0},
     };
-    for (const Row& row : rows) EXPECT_EQ(PercentInt(row.base, row.percent), row.expected) << row.base << " " << row.percent;
+    for (const Row& row : rows)
+        EXPECT_EQ(PercentInt(row.base, row.percent), row.expected) << row.base << " " << row.percent;
     EXPECT_EQ(PercentByte(-128, 50), -64);
     EXPECT_EQ(PercentShort(-32768, 150), -49152) << "the 32-bit result is not cut to the base's width";
 
@@ -299,7 +300,8 @@ TEST(ConditionArithmetic, RandomOperandDrawsOnceWhateverTheSpan) {
         std::int32_t min, max;
         std::int64_t span;  // as C's remainder takes it
     } rows[] = {
-        {1, 6, 6}, {3, 3, 1}, {5, 4, 0}, {10, 0, -9}, {INT32_MIN, INT32_MAX, 1ll << 32}, {INT32_MAX, INT32_MIN, -(1ll << 32) + 2},
+        {1, 6, 6},   {3, 3, 1}, {5, 4, 0}, {10, 0, -9}, {INT32_MIN, INT32_MAX, 1ll << 32},
+        {INT32_MAX, INT32_MIN, -(1ll << 32) + 2},
     };
     for (const Row& row : rows) {
         crt::srand(1234);

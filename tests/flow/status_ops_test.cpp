@@ -98,8 +98,8 @@ struct Operation {
     cEdCommand Command() const {
         cEdCommand command;
         command.m_nType = 22;
-        command.m_Params = {what,     scope,   var,       object,   index,    op,      source, constant, randMin,
-                            randMax,  srcScope, srcVar,   srcObject, srcIndex, percent, calcMode, gauge, skipInvincible};
+        command.m_Params = {what,    scope,    var,    object,    index,    op,      source,   constant, randMin,
+                            randMax, srcScope, srcVar, srcObject, srcIndex, percent, calcMode, gauge,    skipInvincible};
         return command;
     }
 };

@@ -59,6 +59,7 @@ void ExpectSameCommand(const cEdCommand& read, const cEdCommand& built) {
     EXPECT_EQ(read.m_nTime, built.m_nTime);
     EXPECT_EQ(read.m_nSound, built.m_nSound);
     EXPECT_EQ(read.m_nAnime, built.m_nAnime);
+    EXPECT_EQ(read.m_bNoWait, built.m_bNoWait);
     ASSERT_EQ(static_cast<bool>(read.m_pMove), static_cast<bool>(built.m_pMove));
     if (read.m_pMove) {
         EXPECT_EQ(read.m_pMove->m_nDirection, built.m_pMove->m_nDirection);
@@ -83,15 +84,21 @@ TEST_F(SampleFlows, EveryCharacterReadsBackWithTheFlowsBuiltForIt) {
         for (std::size_t f = 0; f < read.size(); ++f) {
             SCOPED_TRACE(f);
             EXPECT_EQ(read[f].m_nTrigger, built[f].m_nTrigger);
+            EXPECT_EQ(read[f].m_nRunGroup, built[f].m_nRunGroup);
             EXPECT_EQ(read[f].m_bKeyContinuous, built[f].m_bKeyContinuous);
             ASSERT_EQ(read[f].m_KeyCondList.size(), built[f].m_KeyCondList.size());
             for (std::size_t k = 0; k < read[f].m_KeyCondList.size(); ++k)
                 EXPECT_EQ(read[f].m_KeyCondList[k].m_Keys, built[f].m_KeyCondList[k].m_Keys);
             ASSERT_EQ(read[f].m_CondList.size(), built[f].m_CondList.size());
             for (std::size_t c = 0; c < read[f].m_CondList.size(); ++c) {
-                EXPECT_EQ(read[f].m_CondList[c].m_nKind, built[f].m_CondList[c].m_nKind);
-                EXPECT_EQ(read[f].m_CondList[c].m_nValue, built[f].m_CondList[c].m_nValue);
-                EXPECT_EQ(read[f].m_CondList[c].m_nRange, built[f].m_CondList[c].m_nRange);
+                const cEdCondition &r = read[f].m_CondList[c], &b = built[f].m_CondList[c];
+                EXPECT_EQ(r.m_nKind, b.m_nKind);
+                EXPECT_EQ(r.m_nValue, b.m_nValue);
+                EXPECT_EQ(r.m_nRange, b.m_nRange);
+                EXPECT_EQ(r.m_nStatus, b.m_nStatus);
+                EXPECT_EQ(r.m_nVarIndex, b.m_nVarIndex);
+                EXPECT_EQ(r.m_nOp, b.m_nOp);
+                EXPECT_EQ(r.m_bPercent, b.m_bPercent);
             }
             ASSERT_EQ(read[f].m_CommandList.size(), built[f].m_CommandList.size());
             for (std::size_t c = 0; c < read[f].m_CommandList.size(); ++c)
@@ -140,27 +147,46 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(Types(Flows("turret")[0]), (std::vector<int>{kCmdWait, kCmdShot}));
     EXPECT_EQ(Flows("turret")[0].m_CommandList[1].m_pShot->m_bAim, 1);
 
-    // The fairy speaks when the hero comes within reach.
+    // The fairy speaks once, when the hero comes within reach: her flow needs
+    // S1 = 0 and sets S1 = 1 without waiting.
     const cVector<cEdFlow>& fairy = Flows("fairy");
     ASSERT_EQ(fairy.size(), 1u);
-    ASSERT_EQ(fairy[0].m_CondList.size(), 1u);
+    ASSERT_EQ(fairy[0].m_CondList.size(), 2u);
     EXPECT_EQ(fairy[0].m_CondList[0].m_nKind, 7);
-    EXPECT_EQ(Types(fairy[0]), (std::vector<int>{19, kCmdWait}));
-    EXPECT_FALSE(fairy[0].m_CommandList[0].m_strText.empty());
+    EXPECT_EQ(fairy[0].m_CondList[1].m_nKind, 2);
+    EXPECT_EQ(fairy[0].m_CondList[1].m_nVarIndex, 1);
+    EXPECT_EQ(Types(fairy[0]), (std::vector<int>{kCmdCode, 19, kCmdWait}));
+    EXPECT_EQ(fairy[0].m_CommandList[0].m_strText, "S1 = 1");
+    EXPECT_EQ(fairy[0].m_CommandList[0].m_bNoWait, 1);
+    EXPECT_FALSE(fairy[0].m_CommandList[1].m_strText.empty());
 
-    // King Puni: the screen shakes on each hit; his fall flashes it, runs a
-    // code command and clears the stage.
+    // King Puni: below half his HP the fury flow, listed first in the run
+    // group it shares with his stomp; the screen shakes on each hit; his fall
+    // flashes it, runs a code command and clears the stage.
     const cVector<cEdFlow>& boss = Flows("boss");
-    ASSERT_EQ(boss.size(), 3u);
-    EXPECT_EQ(boss[1].m_nTrigger, 1);
-    EXPECT_EQ(Types(boss[1]), (std::vector<int>{kCmdScrEffect}));
-    EXPECT_EQ(boss[1].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
-    EXPECT_EQ(boss[2].m_nTrigger, 3);
-    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
-    EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxFlash);
-    EXPECT_EQ(boss[2].m_CommandList[1].m_strText, "sys.score = sys.score + 1000");
-    EXPECT_EQ(Types(boss[0])[2], kCmdShot);
-    EXPECT_EQ(boss[0].m_CommandList[1].m_Params[0], sample::kAnimeRoar);
+    ASSERT_EQ(boss.size(), 4u);
+    ASSERT_EQ(boss[0].m_CondList.size(), 1u);
+    const cEdCondition& fury = boss[0].m_CondList[0];
+    EXPECT_EQ(fury.m_nKind, 4);
+    EXPECT_EQ(fury.m_nStatus, 1);
+    EXPECT_EQ(fury.m_nOp, 5);
+    EXPECT_EQ(fury.m_nValue, 50);
+    EXPECT_EQ(fury.m_bPercent, 1);
+    EXPECT_TRUE(boss[1].m_CondList.empty());
+    EXPECT_NE(boss[0].m_nRunGroup, 0);
+    EXPECT_EQ(boss[0].m_nRunGroup, boss[1].m_nRunGroup);
+    EXPECT_GT(boss[0].m_CommandList[0].m_pMove->m_nSpeed, boss[1].m_CommandList[0].m_pMove->m_nSpeed);
+    EXPECT_EQ(boss[2].m_nTrigger, 1);
+    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect}));
+    EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
+    EXPECT_EQ(boss[3].m_nTrigger, 3);
+    EXPECT_EQ(Types(boss[3]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
+    EXPECT_EQ(boss[3].m_CommandList[0].m_Params[0], sample::kScrFxFlash);
+    EXPECT_EQ(boss[3].m_CommandList[1].m_strText, "sys.score = sys.score + 1000");
+    for (std::size_t f : {0u, 1u}) {
+        EXPECT_EQ(Types(boss[f])[2], kCmdShot) << f;
+        EXPECT_EQ(boss[f].m_CommandList[1].m_Params[0], sample::kAnimeRoar) << f;
+    }
 
     // The sign and the switch only stand where they are placed.
     EXPECT_TRUE(Flows("sign").empty());

@@ -2,8 +2,9 @@
 // that serve the stage it appears in: the hero walks, jumps and shoots on the
 // keys; the slimes patrol their ledges, the bats sweep to and fro, the frogs
 // hop, the turrets fire at the hero, the lift carries the hero across a gap,
-// the fairy speaks when the hero comes near, and King Puni stomps about,
-// shakes the screen when hit and ends the stage when he falls.
+// the fairy greets the hero once when he comes near, and King Puni stomps
+// about (faster once below half his HP), shakes the screen when hit and ends
+// the stage when he falls.
 //
 // Every command is built with exactly the parameters its command table
 // gives, so writing the palette has nothing to repair.
@@ -138,6 +139,39 @@ cEdCondition HeroWithin(std::int32_t hbl) {
     return near;
 }
 
+// A stage variable equal to a value.
+cEdCondition StageVarIs(std::int16_t index, std::int32_t value) {
+    cEdCondition is;
+    is.m_nKind = 2;
+    is.m_nVarIndex = index;
+    is.m_nOp = 0;
+    is.m_nValue = value;
+    return is;
+}
+
+// The character's own HP below a percentage of its maximum.
+cEdCondition HPBelowPercent(std::int32_t percent) {
+    cEdCondition below;
+    below.m_nKind = 4;
+    below.m_nCompare = 0;  // a status
+    below.m_nObject = 0;   // its own
+    below.m_nStatus = 1;   // HP
+    below.m_nSource = 0;   // a constant
+    below.m_nValue = percent;
+    below.m_bPercent = 1;
+    below.m_nOp = 5;  // less
+    return below;
+}
+
+// A line of the code language; with noWait it runs in the same step as the
+// command after it.
+cEdCommand Code(const char* text, bool noWait = false) {
+    cEdCommand command = Command(kCmdCode);
+    command.m_strText = text;
+    command.m_bNoWait = noWait ? 1 : 0;
+    return command;
+}
+
 // A message above the speaker, kept on the screen, shown for some tenths
 // without holding the game.
 cEdCommand Message(const char* text, std::int32_t tenths) {
@@ -165,14 +199,19 @@ cVector<cEdFlow> BossFlows() {
                  .sound = "ボスの咆哮"};
     cEdCommand roar = Command(kCmdAnime, {kAnimeRoar}, 5);
     cEdFlow stomp = Flow(kAlways, {Patrol(15, 30), roar, Shot(fan, 10), Wait(10)});
+    // Below half his HP he is in a fury: he stomps twice as fast and throws
+    // sooner. The two flows share a run group and the fury comes first, so
+    // it is the one that starts while its condition holds.
+    cEdFlow fury = Flow(kAlways, {Patrol(30, 15), roar, Shot(fan, 6), Wait(4)});
+    fury.m_CondList.push_back(HPBelowPercent(50));
+    fury.m_nRunGroup = stomp.m_nRunGroup = 1;
     // Every hit shakes the stage.
     cEdFlow hurt = Flow(kOnDamage, {Command(kCmdScrEffect, {kScrFxQuake, 0, 0})});
     // Defeated: a flash, a bonus on top of his score, and the stage is won.
-    cEdCommand bonus = Command(kCmdCode);
-    bonus.m_strText = "sys.score = sys.score + 1000";
-    cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}), bonus,
+    cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}),
+                                       Code("sys.score = sys.score + 1000"),
                                        Command(kCmdStageClear, {0, 0, 0, 0, 0})});
-    return {stomp, hurt, defeated};
+    return {fury, stomp, hurt, defeated};
 }
 
 }  // namespace
@@ -190,8 +229,13 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
     if (name == "lift") return {Flow(kAlways, {Straight(kDirRight, 10, 30), Wait(5), Straight(kDirLeft, 10, 30), Wait(5)})};
     if (name == "ghost") return {Flow(kAlways, {Straight(kDirLeft, 6, 40), Straight(kDirRight, 6, 40)})};
     if (name == "fairy") {
-        cEdFlow greet = Flow(kAlways, {Message("ルミ「この先にキング・プニがいるわ。Ｘのショットでやっつけて！」", 30), Wait(50)});
+        // She greets once: the flow also needs S1 = 0, and sets S1 = 1 in its
+        // first step.
+        cEdFlow greet = Flow(kAlways, {Code("S1 = 1", true),
+                                       Message("ルミ「この先にキング・プニがいるわ。Ｘのショットでやっつけて！」", 30),
+                                       Wait(50)});
         greet.m_CondList.push_back(HeroWithin(4));
+        greet.m_CondList.push_back(StageVarIs(1, 0));
         return {greet};
     }
     if (name == "boss") return BossFlows();
