@@ -22,24 +22,8 @@
 
 namespace {
 
-class SampleFlows : public ::testing::Test {
+class SampleFlows : public samplefolder::ProjectTest {
 protected:
-    void SetUp() override {
-        samplefolder::Copy(".", {"default"});
-        samplefolder::CopyProjectAsData();
-        ASSERT_TRUE(InitLog("Report_Game.txt"));
-        ASSERT_TRUE(g_Database.Load());
-        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
-        InstallProjectReadContext(false);
-        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
-    }
-    void TearDown() override {
-        g_Database.SetDefault();
-        g_SystemData.SetDefault();
-        g_CommonPalette = cCommonPalette();
-        SetReadContext(nullptr);
-    }
-
     static const cVector<cEdFlow>& Flows(const char* name) {
         return VecAt(g_CommonPalette.m_Charas, sample::PaletteCharaIndex(name)).m_FlowList;
     }

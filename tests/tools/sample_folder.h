@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "data/common_palette/common_palette.h"
+#include "data/data_path.h"
+#include "data/database/database.h"
+#include "data/project_read_context.h"
+#include "data/system/system_data.h"
+#include "platform/base/log.h"
 #include "support/files.h"
 
 namespace samplefolder {
@@ -50,5 +56,27 @@ inline std::vector<std::string> Files(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     return files;
 }
+
+// The generated project as the game's start-up reads it: "default\" copied
+// to "data\", the report log, the databases, the system data and the common
+// palette; all set back afterwards.
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Copy(".", {"default"});
+        CopyProjectAsData();
+        ASSERT_TRUE(InitLog("Report_Game.txt"));
+        ASSERT_TRUE(g_Database.Load());
+        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
+        InstallProjectReadContext(false);
+        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
+    }
+    void TearDown() override {
+        g_Database.SetDefault();
+        g_SystemData.SetDefault();
+        g_CommonPalette = cCommonPalette();
+        SetReadContext(nullptr);
+    }
+};
 
 }  // namespace samplefolder

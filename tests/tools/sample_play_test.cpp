@@ -22,25 +22,17 @@
 
 namespace {
 
-class SamplePlay : public ::testing::Test {
+class SamplePlay : public samplefolder::ProjectTest {
 protected:
     void SetUp() override {
-        samplefolder::Copy(".", {"default"});
-        samplefolder::CopyProjectAsData();
-        ASSERT_TRUE(InitLog("Report_Game.txt"));
-        ASSERT_TRUE(g_Database.Load());
-        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
-        InstallProjectReadContext(false);
-        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
+        ProjectTest::SetUp();
+        if (HasFatalFailure()) return;
         g_PlayData.Clear();
         m_Fixture.emplace(testplay::StageSpec{.grid = {"H........."}});
     }
     void TearDown() override {
         m_Fixture.reset();
-        g_Database.SetDefault();
-        g_SystemData.SetDefault();
-        g_CommonPalette = cCommonPalette();
-        SetReadContext(nullptr);
+        ProjectTest::TearDown();
     }
 
     cChara& Place(const char* name, std::int32_t column) {

@@ -39,24 +39,12 @@ std::vector<sample::StageGrid> Grids() {
     return grids;
 }
 
-class SampleStages : public ::testing::Test {
+class SampleStages : public samplefolder::ProjectTest {
 protected:
-    void SetUp() override {
-        samplefolder::Copy(".", {"default"});
-        samplefolder::CopyProjectAsData();
-        ASSERT_TRUE(InitLog("Report_Game.txt"));
-        ASSERT_TRUE(g_Database.Load());
-        ASSERT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
-        InstallProjectReadContext(false);
-        ASSERT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
-    }
     void TearDown() override {
         g_StageData.SetDefault();
         g_StageData.m_bLoaded = 0;
-        g_Database.SetDefault();
-        g_SystemData.SetDefault();
-        g_CommonPalette = cCommonPalette();
-        SetReadContext(nullptr);
+        ProjectTest::TearDown();
     }
 
     MainWindowProbe m_Window;
