@@ -133,7 +133,10 @@ std::int32_t CalcCode(std::string_view code, cCharaBase& chara, std::int32_t dep
     return CalcCodeFlat(work, chara);
 }
 
-std::int32_t DoExecCode(cCharaBase& chara, const cEdCommand& command) { return ExecCode(command.m_strText, chara); }
+std::int32_t DoExecCode(cCharaBase& chara, const cEdCommand& command) {
+    ExecCode(command.m_strText, chara);
+    return 0;
+}
 
 std::size_t StrFixLength(std::string& text) {
     text.resize(std::strlen(text.c_str()));

@@ -80,7 +80,8 @@ std::int32_t ExecCode(std::string_view code, cCharaBase& chara);
 std::int32_t CalcCode(std::string_view code, cCharaBase& chara, std::int32_t depth = 0);
 std::int32_t CalcCodeFlat(std::string_view code, cCharaBase& chara);
 
-// The worker of command type 36 (item command 21).
+// The worker of command type 36 (item command 21): ExecCode, then 0 (as an
+// item command, the stage goes on, whatever the code did).
 std::int32_t DoExecCode(cCharaBase& chara, const cEdCommand& command);
 
 // String functions of the evaluator. StrFixLength: the length of a string

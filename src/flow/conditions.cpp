@@ -62,7 +62,6 @@ cCharaBase& FirstPlayer() { return VecAt(Player, P1); }
 
 }  // namespace
 
-std::int32_t CompareOp(std::int32_t a, std::int32_t b, std::int32_t op) { return Compare(a, b, op); }
 std::int32_t CompareByte(std::int8_t a, std::int8_t b, std::int32_t op) { return Compare(a, b, op); }
 std::int32_t CompareShort(std::int16_t a, std::int16_t b, std::int32_t op) { return Compare(a, b, op); }
 

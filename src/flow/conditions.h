@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
+#include "flow/compare.h"
+
 class cCharaBase;
 class cEdCondition;
 
-// The shared operator codes: 0 a = b, 1 a ≠ b, 2 a ≥ b, 3 a ≤ b, 4 a > b,
-// 5 a < b; any other code gives 0. At 32, 8 and 16 bits.
-std::int32_t CompareOp(std::int32_t a, std::int32_t b, std::int32_t op);
+// CompareOp (flow/compare.h) at 8 and 16 bits.
 std::int32_t CompareByte(std::int8_t a, std::int8_t b, std::int32_t op);
 std::int32_t CompareShort(std::int16_t a, std::int16_t b, std::int32_t op);
 

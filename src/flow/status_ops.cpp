@@ -161,16 +161,12 @@ std::int32_t DoStatusOperation(cCharaBase& chara, const cEdCommand& command) {
     if (!ReadOperand(operation.Source(), chara, operand)) return 0;
     if (operation.IsVariable()) {
         ApplyToVariable(operation, operand);
-        return 1;
-    }
-    if (operation.Object() == 2) {
+    } else if (operation.Object() == 2) {
         ApplyToSystem(operation, operand);
-        return 1;
+    } else {
+        cCharaBase* object = operation.Object() == 0 ? &chara : (operation.Object() == 1 ? chara.m_pTarget : nullptr);
+        if (object && !(operation.SkipInvincible() && object->m_Def.m_nInvincible != 0))
+            ApplyToStatus(operation, chara, *object, operand);
     }
-    if (operation.Object() != 0 && operation.Object() != 1) return 0;
-    cCharaBase* object = operation.Object() == 0 ? &chara : chara.m_pTarget;
-    if (!object) return 0;
-    if (operation.SkipInvincible() && object->m_Def.m_nInvincible != 0) return 0;
-    ApplyToStatus(operation, chara, *object, operand);
-    return 1;
+    return 0;
 }

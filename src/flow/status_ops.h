@@ -24,5 +24,6 @@ std::int64_t ApplyOpByte(std::int8_t* value, std::int32_t operand, std::int32_t 
                          std::int32_t max);
 
 // The worker of command type 22 (item command 7): chara is the running
-// character, or the player for an item. Its result is not used.
+// character, or the player for an item. 0: as an item command, the stage
+// goes on.
 std::int32_t DoStatusOperation(cCharaBase& chara, const cEdCommand& command);

@@ -243,9 +243,9 @@ public:
     void ClearFrameMarks();
     static bool KeyConditionHoldsNow(const cInput& input, const cEdKeyCondition& condition);
     // Condition kinds 5 (ステータス条件2), 6 (ステータス条件3) and 7 (距離条件).
-    std::int32_t TestValueCondition(const cEdCondition& condition);
-    std::int32_t TestStateCondition(const cEdCondition& condition);
-    std::int32_t TestRangeCondition(const cEdCondition& condition);
+    std::int32_t TestValueCondition(const cEdCondition& condition) const;
+    std::int32_t TestStateCondition(const cEdCondition& condition) const;
+    std::int32_t TestRangeCondition(const cEdCondition& condition) const;
 
     // The steps of Act that the player and the other characters share: the
     // speeds and marks of a new step; the flows of this step (only trigger 3

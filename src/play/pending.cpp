@@ -44,9 +44,9 @@ void cCharaBase::AddFlows(const cVector<cEdFlow>& flows, std::int32_t, bool inse
 
 std::int32_t cFlow::Update() { return 0; }
 
-std::int32_t cCharaBase::TestValueCondition(const cEdCondition&) { return 1; }
-std::int32_t cCharaBase::TestStateCondition(const cEdCondition&) { return 1; }
-std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) { return 1; }
+std::int32_t cCharaBase::TestValueCondition(const cEdCondition&) const { return 1; }
+std::int32_t cCharaBase::TestStateCondition(const cEdCondition&) const { return 1; }
+std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) const { return 1; }
 
 void cFlow::End(cCharaBase& chara) {
     if (!m_bRunning) return;

@@ -34,15 +34,18 @@ TEST_F(Code, TheWorkerRunsTheCommandsText) {
     cEdCommand command;
     command.m_nType = 36;
     command.m_strText = "C7 = 6 * 7";
-    EXPECT_EQ(DoExecCode(chara, command), 1);
+    // As an item command the stage goes on, whatever the code did.
+    EXPECT_EQ(DoExecCode(chara, command), 0);
     EXPECT_EQ(VecAt(g_PlayData.m_CommonVars, 7), 42);
     EXPECT_EQ(g_bCodeError, 0);
     command.m_strText = "C7 = 1 / 0";
     EXPECT_EQ(DoExecCode(chara, command), 0);
     EXPECT_EQ(g_bCodeError, 1);
     command.m_strText = "C7 = 1";
-    EXPECT_EQ(DoExecCode(chara, command), 1);
+    DoExecCode(chara, command);
     EXPECT_EQ(g_bCodeError, 0) << "each run starts clear";
+    EXPECT_EQ(ExecCode("C7 = 2", chara), 1);
+    EXPECT_EQ(ExecCode("C7 = (2", chara), 0);
 }
 
 TEST(CodeStrings, MidAndFixLength) {

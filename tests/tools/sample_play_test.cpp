@@ -62,7 +62,7 @@ TEST_F(SamplePlay, EveryCodeTextEvaluatesWithoutAnError) {
     for (const cEdCommand* command : code) {
         // Items run their commands on the player.
         cCharaBase& chara = command->IsItem() ? static_cast<cCharaBase&>(m_Fixture->Hero()) : runner;
-        EXPECT_EQ(DoExecCode(chara, *command), 1) << command->m_strText;
+        DoExecCode(chara, *command);
         EXPECT_EQ(g_bCodeError, 0) << command->m_strText;
     }
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
@@ -75,7 +75,7 @@ TEST_F(SamplePlay, TheFairyGreetsOnce) {
     cFlow& greet = fairy.m_Flows[0];
     EXPECT_EQ(Scene().CheckFlowConditions(greet, fairy), 1);
     // Her first command, run in the flow's first step, marks the greeting.
-    EXPECT_EQ(DoExecCode(fairy, *greet.m_Commands[0].m_pEdCommand), 1);
+    DoExecCode(fairy, *greet.m_Commands[0].m_pEdCommand);
     EXPECT_EQ(VecAt(Scene().m_StageVars, 1), 1);
     EXPECT_EQ(Scene().CheckFlowConditions(greet, fairy), 0) << "she does not greet again";
 }
