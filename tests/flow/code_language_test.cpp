@@ -48,6 +48,13 @@ TEST_F(Code, TheWorkerRunsTheCommandsText) {
     EXPECT_EQ(ExecCode("C7 = (2", chara), 0);
 }
 
+TEST_F(Code, TimeReadsTheTimerAsItIsEvenWhenStopped) {
+    fixture.Scene().m_nTimer = 120;
+    fixture.Scene().m_bTimerStopped = 1;
+    EXPECT_EQ(ExecCode("C1 = time", chara), 1);
+    EXPECT_EQ(VecAt(g_PlayData.m_CommonVars, 1), 120);
+}
+
 TEST(CodeStrings, MidAndFixLength) {
     struct Row {
         std::int32_t start, count;
