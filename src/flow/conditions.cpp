@@ -9,19 +9,6 @@
 
 namespace {
 
-template <class T>
-std::int32_t Compare(T a, T b, std::int32_t op) {
-    switch (op) {
-        case 0: return a == b;
-        case 1: return a != b;
-        case 2: return a >= b;
-        case 3: return a <= b;
-        case 4: return a > b;
-        case 5: return a < b;
-        default: return 0;
-    }
-}
-
 std::int32_t Percent(std::int64_t product) {
     double value = static_cast<double>(product) * 0.01;
     value = value >= 0 ? value + 0.5 : value - 0.5;
@@ -37,7 +24,8 @@ std::int32_t CompareStatus(T value, T base, const cEdCondition& condition, std::
         operand = Percent(static_cast<std::int64_t>(base) * operand);
         ClampInt(&operand, min, max);
     }
-    return Compare<T>(value, static_cast<T>(operand), condition.m_nOp);
+    // Widened again with their signs, the two compare as they did at T.
+    return CompareOp(value, static_cast<T>(operand), condition.m_nOp);
 }
 
 cVector<std::int32_t>* Variables(std::int32_t scope) {
@@ -62,8 +50,8 @@ cCharaBase& FirstPlayer() { return VecAt(Player, P1); }
 
 }  // namespace
 
-std::int32_t CompareByte(std::int8_t a, std::int8_t b, std::int32_t op) { return Compare(a, b, op); }
-std::int32_t CompareShort(std::int16_t a, std::int16_t b, std::int32_t op) { return Compare(a, b, op); }
+std::int32_t CompareByte(std::int8_t a, std::int8_t b, std::int32_t op) { return CompareOp(a, b, op); }
+std::int32_t CompareShort(std::int16_t a, std::int16_t b, std::int32_t op) { return CompareOp(a, b, op); }
 
 std::int32_t PercentInt(std::int32_t base, std::int32_t percent) {
     return Percent(static_cast<std::int64_t>(base) * percent);
