@@ -44,10 +44,6 @@ void cCharaBase::AddFlows(const cVector<cEdFlow>& flows, std::int32_t, bool inse
 
 std::int32_t cFlow::Update() { return 0; }
 
-std::int32_t cCharaBase::TestValueCondition(const cEdCondition&) const { return 1; }
-std::int32_t cCharaBase::TestStateCondition(const cEdCondition&) const { return 1; }
-std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) const { return 1; }
-
 void cFlow::End(cCharaBase& chara) {
     if (!m_bRunning) return;
     m_bRunning = 0;
@@ -57,6 +53,10 @@ void cFlow::End(cCharaBase& chara) {
         chara.m_bGroupEnded = 1;
     }
 }
+
+std::int32_t cCharaBase::TestValueCondition(const cEdCondition&) const { return 1; }
+std::int32_t cCharaBase::TestStateCondition(const cEdCondition&) const { return 1; }
+std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) const { return 1; }
 
 std::int32_t RunItemCommand(cCharaBase&, const cEdCommand&) { return 0; }
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
