@@ -60,7 +60,6 @@ void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 void cCharaBase::Draw(SurfaceData&, std::int32_t) {}
 
 std::int32_t cPlayScene::CheckBlockConditions(cBlockInstance&) { return 1; }
-std::int32_t cPlayScene::TakeItem(cItem*, cPlayer&) { return 0; }
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
 void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}

@@ -30,9 +30,6 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 // "Conditions, status operations and the code language":
 //   cPlayScene::CheckBlockConditions: 1 (the conditions hold).
 
-// "Block judgement, block characters, attack and item judgement":
-//   cPlayScene::TakeItem: 0 (nothing is taken).
-
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":
 //   cEffect::InitHit, cCharaEffect::Start: nothing.
