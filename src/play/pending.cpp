@@ -60,6 +60,7 @@ void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 void cCharaBase::Draw(SurfaceData&, std::int32_t) {}
 
 std::int32_t cPlayScene::CheckBlockConditions(cBlockInstance&) { return 1; }
+void cPlayScene::StageEnd() {}
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
 void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}

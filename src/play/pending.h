@@ -30,6 +30,9 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 // "Conditions, status operations and the code language":
 //   cPlayScene::CheckBlockConditions: 1 (the conditions hold).
 
+// "Miss, stage end, extra lives, rankings and replays":
+//   cPlayScene::StageEnd: nothing (the caller still enters state 4).
+
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":
 //   cEffect::InitHit, cCharaEffect::Start: nothing.
