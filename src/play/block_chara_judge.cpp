@@ -391,8 +391,9 @@ std::int32_t cPlayScene::WalkingBlockCharaJudge(cCharaBase& object) {
     if (contact || object.m_bRiding) object.StartFlows(5);
     if (object.m_bRiding) object.StartFlows(6);
 
+    // Without a contact nothing moved it and no corner lies in a block character.
     if ((object.m_bEdgeL && object.m_bEdgeR) || (object.m_bEdgeU && object.m_bEdgeD) ||
-        IsCrushedByBlockCharas(object, start))
+        (contact && IsCrushedByBlockCharas(object, start)))
         return 2;
 
     // Out of the blocks, back toward the block character, by 15 steps of 0.1 at most.
