@@ -235,8 +235,9 @@ TEST_F(BlockJudgeTest, ProbesOfALineAndOfTheFeet) {
 // In the sub-step's order: the landing finds the spring, the squeeze test
 // after it (the landing touched the bottom edge) keeps it, and the next
 // sub-step throws the hero. At n = 10 every bounce takes the same number of
-// sub-steps, rarely a whole number of frames.
-TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLanding) {
+// sub-steps, rarely a whole number of frames, and reaches a coin two cells
+// above the hero's start (the sample's yard) at the first bounce.
+TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLandingUpToTheCoin) {
     StageSpec spec;
     spec.grid.assign(15, std::string(20, '.'));
     spec.grid[13] = std::string(20, '#');
@@ -245,14 +246,24 @@ TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLanding) {
     PlayFixture fixture(spec);
     SoundLog sounds;
     SetCell(3, 13, BlockDef(1, 1, 8));
+    cItemData coin;
+    coin.m_nImage = 1;
+    coin.m_nTakeSound = 5;
+    coin.m_bTakePicture = 0;
+    cItem& item = g_ItemList.emplace_back();
+    item.Init(0, coin, 0);
+    item.PlaceAtCell(3, 8);
+    item.m_bExists = 1;
     cPlayer& hero = fixture.Hero();
-    std::vector<std::int32_t> throws;
+    std::vector<std::int32_t> throws, taken;
     double apex = hero.m_dY;
     for (std::int32_t step = 1; step <= 2000; ++step) {
         judgetest::BeginSubStep();
         const std::size_t heard = sounds.numbers.size();
         ASSERT_EQ(judgetest::PlayerPass(hero), "");
-        if (sounds.numbers.size() > heard) throws.push_back(step);
+        ASSERT_EQ(fixture.Scene().ItemJudge(hero), 0);
+        for (std::size_t i = heard; i < sounds.numbers.size(); ++i)
+            (sounds.numbers[i] == 10 ? throws : taken).push_back(step);
         apex = std::min(apex, hero.m_dY);
     }
     ASSERT_EQ(throws.size(), 4u);
@@ -260,6 +271,9 @@ TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLanding) {
     EXPECT_EQ(throws[3] - throws[2], throws[1] - throws[0]);
     EXPECT_NE((throws[1] - throws[0]) % 10, 0);
     EXPECT_NEAR(Px(13) - 24 - apex, 122.8, 0.5) << "eight half-blocks, less the hero's factor";
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_GT(taken[0], throws[0]);
+    EXPECT_LT(taken[0], throws[1]);
 }
 
 // A conveyor pushing right at 3 tenths of a pixel a frame, n = 3: the block
