@@ -116,6 +116,24 @@ Contact Classify(const cCharaBase& object, const cChara& x, double riseLimit, do
     return x.m_dX + x.m_dRight > object.m_dX + object.m_dRight ? Contact::FromRight : Contact::FromLeft;
 }
 
+// A flyer's candidate on the side (1 the block character on its left or top,
+// -1 on its right or bottom): taken, and the flyer moved there, when the
+// block character does not move away from it or the flyer moves into it.
+bool TakeFlyingCandidate(cCharaBase& object, const Candidate& candidate, bool onX, double side) {
+    (onX ? object.m_dMoveX : object.m_dMoveY) = 0;
+    const double speed = onX ? object.m_dSpeedX : object.m_dSpeedY;
+    if (side * candidate.speed < 0 && !(side * speed < 0)) return false;
+    if (onX) {
+        object.m_dX = candidate.pos;
+        object.m_bRideEnded = 1;
+        object.UpdateX();
+    } else {
+        object.m_dY = candidate.pos;
+        object.UpdateY();
+    }
+    return true;
+}
+
 // Whether 15 steps of 0.1 away from a block leave the probe inside one.
 bool StaysInBlock(cGeometryProbe& probe, double step) {
     for (std::int32_t i = 0; i < 15 && probe.IsInSolidBlock(); ++i) probe.MoveToX(probe.m_dX + step);
@@ -249,47 +267,21 @@ std::int32_t cPlayScene::FlyingBlockCharaJudge(cCharaBase& object) {
     if (object.m_nBlockMode == 2) return left.found || right.found || top.found || bottom.found ? 2 : 0;
     // A candidate is taken when the block character pushes the object or the
     // object moves into it; moving apart, the overlap is resolved again.
-    if (left.found) {
-        object.m_dMoveX = 0;
-        if (left.speed >= 0 || object.m_dSpeedX < 0) {
-            object.m_dX = left.pos;
-            object.m_bRideEnded = 1;
-            object.UpdateX();
-        } else {
-            object.m_bEdgeL = 0;
-            ResolveBlockCharaAxis(object, 0);
-        }
+    if (left.found && !TakeFlyingCandidate(object, left, true, 1)) {
+        object.m_bEdgeL = 0;
+        ResolveBlockCharaAxis(object, 0);
     }
-    if (right.found) {
-        object.m_dMoveX = 0;
-        if (right.speed > 0 && !(object.m_dSpeedX > 0)) {
-            object.m_bEdgeR = 0;
-            ResolveBlockCharaAxis(object, 0);
-        } else {
-            object.m_dX = right.pos;
-            object.m_bRideEnded = 1;
-            object.UpdateX();
-        }
+    if (right.found && !TakeFlyingCandidate(object, right, true, -1)) {
+        object.m_bEdgeR = 0;
+        ResolveBlockCharaAxis(object, 0);
     }
-    if (top.found) {
-        object.m_dMoveY = 0;
-        if (top.speed >= 0 || object.m_dSpeedY < 0) {
-            object.m_dY = top.pos;
-            object.UpdateY();
-        } else {
-            object.m_bEdgeU = 0;
-            ResolveBlockCharaAxis(object, 1);
-        }
+    if (top.found && !TakeFlyingCandidate(object, top, false, 1)) {
+        object.m_bEdgeU = 0;
+        ResolveBlockCharaAxis(object, 1);
     }
-    if (bottom.found) {
-        object.m_dMoveY = 0;
-        if (bottom.speed > 0 && !(object.m_dSpeedY > 0)) {
-            object.m_bEdgeD = 0;
-            ResolveBlockCharaAxis(object, 1);
-            return 0;
-        }
-        object.m_dY = bottom.pos;
-        object.UpdateY();
+    if (bottom.found && !TakeFlyingCandidate(object, bottom, false, -1)) {
+        object.m_bEdgeD = 0;
+        ResolveBlockCharaAxis(object, 1);
     }
     return 0;
 }

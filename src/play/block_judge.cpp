@@ -120,38 +120,29 @@ std::int32_t cPlayScene::BlockJudgeX(cCharaBase& object) {
     return BlockRight(object) == 2 ? 2 : 0;
 }
 
-std::int32_t cPlayScene::BlockLeft(cCharaBase& object) {
-    const std::int32_t x = DoubleToInt(object.m_dX);
-    const BlockPick pick = PickBlockOnLine(object, x, DoubleToInt(object.m_dY), x, DoubleToInt(object.m_dBottom));
+namespace {
+// A side test: the most solid block on the column of the object's left or
+// right edge, from its top to its bottom. A block that stops it puts that
+// edge back to the block's boundary, the fraction kept.
+std::int32_t SideTest(cPlayScene& scene, cCharaBase& object, bool left) {
+    const std::int32_t x = DoubleToInt(left ? object.m_dX : object.m_dRight);
+    const BlockPick pick = scene.PickBlockOnLine(object, x, DoubleToInt(object.m_dY), x, DoubleToInt(object.m_dBottom));
     const std::int32_t contact = ContactOf(object, pick.solid);
     if (contact >= 0) return contact;
-    object.m_bEdgeL = 1;
+    (left ? object.m_bEdgeL : object.m_bEdgeR) = 1;
     object.m_dMoveX = 0;
-    // To the next block boundary; the fraction stays.
-    object.m_dX += 32 - (x & 31);
+    object.m_dX += left ? 32 - (x & 31) : -((x & 31) + 1);
     object.UpdateX();
-    object.m_nLastSide = 0;
+    object.m_nLastSide = left ? 0 : 1;
     object.StartFlows(9);
     object.StartFlows(10);
-    object.StartFlows(11);
+    object.StartFlows(left ? 11 : 12);
     return 0;
 }
+}  // namespace
 
-std::int32_t cPlayScene::BlockRight(cCharaBase& object) {
-    const std::int32_t x = DoubleToInt(object.m_dRight);
-    const BlockPick pick = PickBlockOnLine(object, x, DoubleToInt(object.m_dY), x, DoubleToInt(object.m_dBottom));
-    const std::int32_t contact = ContactOf(object, pick.solid);
-    if (contact >= 0) return contact;
-    object.m_bEdgeR = 1;
-    object.m_dMoveX = 0;
-    object.m_dX -= (x & 31) + 1;
-    object.UpdateX();
-    object.m_nLastSide = 1;
-    object.StartFlows(9);
-    object.StartFlows(10);
-    object.StartFlows(12);
-    return 0;
-}
+std::int32_t cPlayScene::BlockLeft(cCharaBase& object) { return SideTest(*this, object, true); }
+std::int32_t cPlayScene::BlockRight(cCharaBase& object) { return SideTest(*this, object, false); }
 
 std::int32_t cPlayScene::BlockJudgeY(cCharaBase& object) {
     if (FliesThrough(object)) return 0;

@@ -16,45 +16,40 @@ namespace {
 constexpr std::int32_t kSpring = 1, kHoldCancel = 2, kSpeed = 3, kConveyorLeft = 4, kConveyorRight = 5;
 }  // namespace
 
-std::int32_t cPlayScene::ScreenEdgeX(cPlayer& player) {
-    const cScroll& axis = m_ScrollX;
+namespace {
+// One axis of the screen edges. The body's first and last screen lines are
+// its sprite's edges within the sprite offset, the last one line beyond
+// the body: a body standing on its cell's bottom reaches the bottom line
+// only with its bottom at row 487. Pushed back, the body starts at the
+// view's first line or ends at its last line but one.
+std::int32_t ScreenEdge(cPlayScene& scene, cPlayer& player, bool vertical) {
+    const cScroll& axis = vertical ? scene.m_ScrollY : scene.m_ScrollX;
     if (!axis.m_bAuto && !player.m_bFlying) return 0;
     player.UpdateDrawRect();
-    const std::int64_t left = static_cast<std::int64_t>(player.m_rcScreen.left) + player.m_nDrawOffX;
-    const std::int64_t right = static_cast<std::int64_t>(player.m_rcScreen.right) - player.m_nDrawOffX + 1;
-    if (left < 0) {
-        player.m_bEdgeL = 1;
-        player.m_dX = axis.m_dPos;
+    const RectI& sprite = player.m_rcScreen;
+    const std::int32_t offset = vertical ? player.m_nDrawOffY : player.m_nDrawOffX;
+    const std::int64_t first = static_cast<std::int64_t>(vertical ? sprite.top : sprite.left) + offset;
+    const std::int64_t last = static_cast<std::int64_t>(vertical ? sprite.bottom : sprite.right) - offset + 1;
+    double& position = vertical ? player.m_dY : player.m_dX;
+    const bool low = first < 0;
+    if (low)
+        position = axis.m_dPos;
+    else if (last >= axis.m_nScreen)
+        position = axis.m_dPos + axis.m_nScreen - (vertical ? player.m_nHeight : player.m_nWidth) - 1;
+    else
+        return 0;
+    (vertical ? (low ? player.m_bEdgeU : player.m_bEdgeD) : (low ? player.m_bEdgeL : player.m_bEdgeR)) = 1;
+    if (vertical)
+        player.UpdateY();
+    else
         player.UpdateX();
-    } else if (right >= 640) {
-        // The body's right edge ends at column 638.
-        player.m_bEdgeR = 1;
-        player.m_dX = axis.m_dPos + 640 - player.m_nWidth - 1;
-        player.UpdateX();
-    }
-    return 0;
+    // Pushed up by the bottom while walking: the player dies of it.
+    return vertical && !low && !player.m_bFlying ? 2 : 0;
 }
+}  // namespace
 
-std::int32_t cPlayScene::ScreenEdgeY(cPlayer& player) {
-    const cScroll& axis = m_ScrollY;
-    if (!axis.m_bAuto && !player.m_bFlying) return 0;
-    player.UpdateDrawRect();
-    const std::int64_t top = static_cast<std::int64_t>(player.m_rcScreen.top) + player.m_nDrawOffY;
-    // Sprite bottom less the offset: a body standing on its cell's bottom
-    // reaches the line only with its bottom at row 487.
-    const std::int64_t bottom = static_cast<std::int64_t>(player.m_rcScreen.bottom) - player.m_nDrawOffY + 1;
-    if (top < 0) {
-        player.m_bEdgeU = 1;
-        player.m_dY = axis.m_dPos;
-        player.UpdateY();
-    } else if (bottom >= 480) {
-        player.m_bEdgeD = 1;
-        player.m_dY = axis.m_dPos + 480 - player.m_nHeight - 1;
-        player.UpdateY();
-        if (!player.m_bFlying) return 2;
-    }
-    return 0;
-}
+std::int32_t cPlayScene::ScreenEdgeX(cPlayer& player) { return ScreenEdge(*this, player, false); }
+std::int32_t cPlayScene::ScreenEdgeY(cPlayer& player) { return ScreenEdge(*this, player, true); }
 
 std::int32_t cPlayScene::BlockEffects(cPlayer& player) {
     if (player.m_bFlying) return 0;

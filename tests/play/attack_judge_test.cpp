@@ -16,18 +16,10 @@ namespace {
 using judgetest::Px;
 using judgetest::Put;
 using testplay::PlayFixture;
-using testplay::StageSpec;
-
-StageSpec Open() {
-    StageSpec spec;
-    spec.grid.assign(30, std::string(40, '.'));
-    spec.grid[2][2] = 'H';
-    return spec;
-}
 
 class AttackTest : public ::testing::Test {
 protected:
-    AttackTest() : fixture(Open()) {
+    AttackTest() : fixture(judgetest::OpenStage(40, 30, 2, 2)) {
         g_StageData.m_bOnScreenOnly = 0;
         hero().m_bExists = 1;
         hero().m_bOnScreen = 1;

@@ -19,20 +19,11 @@ using judgetest::Put;
 using judgetest::PutOn;
 using judgetest::SetCell;
 using testplay::PlayFixture;
-using testplay::StageSpec;
-
-// 40 x 30 cells, the floor on row 20 (its top at map row 960).
-StageSpec Yard() {
-    StageSpec spec;
-    spec.grid.assign(30, std::string(40, '.'));
-    spec.grid[20] = std::string(40, '#');
-    spec.grid[2][2] = 'H';
-    return spec;
-}
 
 class BlockCharaTest : public ::testing::Test {
 protected:
-    BlockCharaTest() : fixture(Yard()) {}
+    // 40 x 30 cells, the floor on row 20 (its top at map row 960).
+    BlockCharaTest() : fixture(judgetest::OpenStage(40, 30, 2, 2, 20)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     // A block character; move kind 2 flies and is stopped by blocks, 1

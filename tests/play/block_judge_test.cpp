@@ -19,19 +19,10 @@ using judgetest::Put;
 using judgetest::PutOn;
 using judgetest::SetCell;
 using testplay::PlayFixture;
-using testplay::StageSpec;
-
-StageSpec Open(std::int32_t level = 1) {
-    StageSpec spec;
-    spec.grid.assign(30, std::string(40, '.'));
-    spec.grid[2][2] = 'H';
-    spec.level = level;
-    return spec;
-}
 
 class BlockJudgeTest : public ::testing::Test {
 protected:
-    explicit BlockJudgeTest(std::int32_t level = 1) : fixture(Open(level)) {}
+    explicit BlockJudgeTest(std::int32_t level = 1) : fixture(judgetest::OpenStage(40, 30, 2, 2, -1, level)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     PlayFixture fixture;
@@ -96,6 +87,11 @@ TEST_F(BlockJudgeTest, TheMostSolidBlockUnderAnEdgeWins) {
     EXPECT_EQ(scene().BlockJudgeY(walker), 0);
     EXPECT_EQ(walker.m_bEdgeD, 1);
     EXPECT_EQ(walker.m_pBlockUnder, &Cell(5, 20));
+    // The squeeze test after the landing finds no ground under the snapped
+    // feet and leaves the block and the air count as the landing left them.
+    EXPECT_EQ(scene().BlockJudgeUD(walker), 0);
+    EXPECT_EQ(walker.m_pBlockUnder, &Cell(5, 20));
+    EXPECT_EQ(walker.m_nAirSteps, 0);
 }
 
 TEST_F(BlockJudgeTest, WallsStopAtTheBoundaryAndKeepTheFraction) {
@@ -238,12 +234,7 @@ TEST_F(BlockJudgeTest, ProbesOfALineAndOfTheFeet) {
 // sub-steps, rarely a whole number of frames, and reaches a coin two cells
 // above the hero's start (the sample's yard) at the first bounce.
 TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLandingUpToTheCoin) {
-    StageSpec spec;
-    spec.grid.assign(15, std::string(20, '.'));
-    spec.grid[13] = std::string(20, '#');
-    spec.grid[10][3] = 'H';
-    spec.level = 10;
-    PlayFixture fixture(spec);
+    PlayFixture fixture(judgetest::OpenStage(20, 15, 3, 10, 13, 10));
     SoundLog sounds;
     SetCell(3, 13, BlockDef(1, 1, 8));
     cItemData coin;

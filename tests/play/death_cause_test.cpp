@@ -22,15 +22,6 @@ using judgetest::Put;
 using judgetest::PutOn;
 using judgetest::SetCell;
 using testplay::PlayFixture;
-using testplay::StageSpec;
-
-StageSpec Floor() {
-    StageSpec spec;
-    spec.grid.assign(30, std::string(60, '.'));
-    spec.grid[20] = std::string(60, '#');
-    spec.grid[19][5] = 'H';
-    return spec;
-}
 
 // The causes of sub-steps 1 to count, "" where the player lives; the run
 // stops at the first death. graceAt: the sub-step in whose flows the player
@@ -50,7 +41,7 @@ std::vector<std::string> Causes(cPlayer& hero, std::int32_t count, std::int32_t 
 
 class DeathCauseTest : public ::testing::Test {
 protected:
-    DeathCauseTest() : fixture(Floor()) {
+    DeathCauseTest() : fixture(judgetest::OpenStage(60, 30, 5, 19, 20)) {
         // Settled on the floor.
         for (std::int32_t i = 0; i < 10; ++i) {
             BeginSubStep();

@@ -13,18 +13,10 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
-
-StageSpec Open() {
-    StageSpec spec;
-    spec.grid.assign(30, std::string(40, '.'));
-    spec.grid[10][10] = 'H';
-    return spec;
-}
 
 class ItemJudgeTest : public ::testing::Test {
 protected:
-    ItemJudgeTest() : fixture(Open()) {}
+    ItemJudgeTest() : fixture(judgetest::OpenStage(40, 30, 10, 10)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     // An item over the player's item box; its take sound is database sound 4
