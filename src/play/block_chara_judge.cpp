@@ -10,7 +10,13 @@
 // ride, a platform rising under a standing walker and a slow fall onto a
 // platform level with the ground all land); one that was below it, or meets
 // its underside with a wide overlap, is hit from below; every other contact
-// is a push from the side the block character came from.
+// is a push from the side the block character came from. What holds the
+// object on the far side counts as a second pusher: a block that a side push
+// drives it into beyond the push-out's reach (15 steps of 0.1), something
+// over a landing place that the block character lifts it into, anything
+// under the place a push from above would put it. So the judgement says 2
+// exactly when the object is squeezed between block characters or between
+// one and a block.
 #include <algorithm>
 #include <array>
 #include <cstdint>
