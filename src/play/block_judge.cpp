@@ -29,8 +29,7 @@ struct PickBest {
     BlockPick best;
     std::int64_t distance = 0;
 
-    void Offer(std::int32_t x, std::int32_t y, std::int32_t layer, std::int64_t dist) {
-        cBlockInstance& block = g_BlockMap.AtPixel(x, y);
+    void Offer(cBlockInstance& block, std::int32_t layer, std::int64_t dist) {
         const std::uint8_t solid = block.IsSolidFor(layer);
         if (!best.block || solid > best.solid || (solid == best.solid && dist < distance)) {
             best = {&block, solid};
@@ -39,8 +38,12 @@ struct PickBest {
     }
 };
 
-std::int32_t At(std::int64_t pixel) {
-    return static_cast<std::int32_t>(pixel < INT32_MIN ? INT32_MIN : (pixel > INT32_MAX ? INT32_MAX : pixel));
+// The block at a probe point; a point beyond 32 bits lies outside the map.
+cBlockInstance& BlockAt(std::int64_t x, std::int64_t y) {
+    const auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+    };
+    return g_BlockMap.AtPixel(clamp(x), clamp(y));
 }
 
 bool FliesThrough(const cCharaBase& object) { return object.m_bFlying && object.m_nBlockMode == 0; }
@@ -65,13 +68,13 @@ BlockPick cPlayScene::PickBlockOnLine(cCharaBase& object, std::int32_t x1, std::
     if (x1 == x2) {
         // The end point is not probed: scale + 1 points cover the edge.
         const std::int64_t step = object.m_nBaseHeight - 1;
-        for (std::int32_t i = 0; i <= scale; ++i) pick.Offer(x1, At(y1 + i * step), object.m_nLayer, 0);
+        for (std::int32_t i = 0; i <= scale; ++i) pick.Offer(BlockAt(x1, y1 + i * step), object.m_nLayer, 0);
     } else if (y1 == y2) {
         const std::int64_t step = object.m_nBaseWidth - 1;
         const std::int64_t middle = (static_cast<std::int64_t>(x1) + x2) >> 1;
         for (std::int32_t i = 0; i <= scale; ++i) {
             const std::int64_t x = x1 + i * step;
-            pick.Offer(At(x), y1, object.m_nLayer, std::llabs(x - middle));
+            pick.Offer(BlockAt(x, y1), object.m_nLayer, std::llabs(x - middle));
         }
     } else {
         return NoBlock();
@@ -91,22 +94,18 @@ BlockPick cPlayScene::PickBlockUnderFeet(cCharaBase& object) {
     PickBest pick;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int64_t x = i == count - 1 ? right : left + i * step;
-        pick.Offer(At(x), row, object.m_nLayer, std::llabs(x - centre));
+        pick.Offer(BlockAt(x, row), object.m_nLayer, std::llabs(x - centre));
     }
     return pick.best;
 }
 
 BlockPick cPlayScene::PickBlockAtCorners(std::int32_t left, std::int32_t top, std::int32_t right,
                                          std::int32_t bottom, std::int32_t layer) {
-    BlockPick best;
     const std::array<std::pair<std::int32_t, std::int32_t>, 4> corners{
         {{left, top}, {right, top}, {left, bottom}, {right, bottom}}};
-    for (const auto& [column, row] : corners) {
-        cBlockInstance& block = g_BlockMap.At(column, row);
-        const std::uint8_t solid = block.IsSolidFor(layer);
-        if (!best.block || solid > best.solid) best = {&block, solid};
-    }
-    return best;
+    PickBest pick;
+    for (const auto& [column, row] : corners) pick.Offer(g_BlockMap.At(column, row), layer, 0);
+    return pick.best;
 }
 
 std::int32_t cPlayScene::BlockJudgeX(cCharaBase& object) {

@@ -121,7 +121,7 @@ public:
     // active.
     std::int32_t CheckBlockConditions(cBlockInstance& block);
 
-    // Block and screen-edge judgement (block_judge.cpp, screen_edges.cpp).
+    // Block and screen-edge judgement (block_judge.cpp, player_blocks.cpp).
     // The probes read every point's solidity in order, never stopping early.
     BlockPick PickBlockOnLine(cCharaBase& object, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                               std::int32_t y2);

@@ -13,10 +13,9 @@
 #include "play/play_scene.h"
 
 namespace {
-constexpr std::int32_t kSpring = 1, kHoldCancel = 2, kSpeed = 3, kConveyorLeft = 4, kConveyorRight = 5;
-}  // namespace
 
-namespace {
+constexpr std::int32_t kSpring = 1, kHoldCancel = 2, kSpeed = 3, kConveyorLeft = 4, kConveyorRight = 5;
+
 // One axis of the screen edges. The body's first and last screen lines are
 // its sprite's edges within the sprite offset, the last one line beyond
 // the body: a body standing on its cell's bottom reaches the bottom line

@@ -4,10 +4,8 @@
 // block characters, with the moves between (under 0.5 ms).
 #include <benchmark/benchmark.h>
 
-#include <string>
 
 #include "data/stage/stage_data.h"
-#include "play/removal.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -15,14 +13,8 @@ namespace {
 using testplay::PlayFixture;
 using testplay::StageSpec;
 
-StageSpec Field(std::int32_t width, std::int32_t height) {
-    StageSpec spec;
-    spec.grid.assign(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
-    spec.grid[static_cast<std::size_t>(height - 1)] = std::string(static_cast<std::size_t>(width), '#');
-    spec.grid[1][1] = 'H';
-    spec.level = 10;
-    return spec;
-}
+// A floor on the last row, n = 10.
+StageSpec Field(std::int32_t width, std::int32_t height) { return testplay::OpenStage(width, height, 1, 1, height - 1, 10); }
 
 cChara& Add(PlayFixture& fixture, std::int32_t column, std::int32_t row, std::uint8_t layer, std::uint8_t move,
             bool block) {

@@ -19,7 +19,7 @@ using testplay::PlayFixture;
 
 class AttackTest : public ::testing::Test {
 protected:
-    AttackTest() : fixture(judgetest::OpenStage(40, 30, 2, 2)) {
+    AttackTest() : fixture(testplay::OpenStage(40, 30, 2, 2)) {
         g_StageData.m_bOnScreenOnly = 0;
         hero().m_bExists = 1;
         hero().m_bOnScreen = 1;

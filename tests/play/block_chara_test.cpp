@@ -23,7 +23,7 @@ using testplay::PlayFixture;
 class BlockCharaTest : public ::testing::Test {
 protected:
     // 40 x 30 cells, the floor on row 20 (its top at map row 960).
-    BlockCharaTest() : fixture(judgetest::OpenStage(40, 30, 2, 2, 20)) {}
+    BlockCharaTest() : fixture(testplay::OpenStage(40, 30, 2, 2, 20)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     // A block character; move kind 2 flies and is stopped by blocks, 1

@@ -22,7 +22,7 @@ using testplay::PlayFixture;
 
 class BlockJudgeTest : public ::testing::Test {
 protected:
-    explicit BlockJudgeTest(std::int32_t level = 1) : fixture(judgetest::OpenStage(40, 30, 2, 2, -1, level)) {}
+    explicit BlockJudgeTest(std::int32_t level = 1) : fixture(testplay::OpenStage(40, 30, 2, 2, -1, level)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     PlayFixture fixture;
@@ -234,7 +234,7 @@ TEST_F(BlockJudgeTest, ProbesOfALineAndOfTheFeet) {
 // sub-steps, rarely a whole number of frames, and reaches a coin two cells
 // above the hero's start (the sample's yard) at the first bounce.
 TEST(SpringThroughThePasses, ThrowsTheHeroAtEachLandingUpToTheCoin) {
-    PlayFixture fixture(judgetest::OpenStage(20, 15, 3, 10, 13, 10));
+    PlayFixture fixture(testplay::OpenStage(20, 15, 3, 10, 13, 10));
     SoundLog sounds;
     SetCell(3, 13, BlockDef(1, 1, 8));
     cItemData coin;

@@ -41,7 +41,7 @@ std::vector<std::string> Causes(cPlayer& hero, std::int32_t count, std::int32_t 
 
 class DeathCauseTest : public ::testing::Test {
 protected:
-    DeathCauseTest() : fixture(judgetest::OpenStage(60, 30, 5, 19, 20)) {
+    DeathCauseTest() : fixture(testplay::OpenStage(60, 30, 5, 19, 20)) {
         // Settled on the floor.
         for (std::int32_t i = 0; i < 10; ++i) {
             BeginSubStep();

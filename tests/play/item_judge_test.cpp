@@ -16,7 +16,7 @@ using testplay::PlayFixture;
 
 class ItemJudgeTest : public ::testing::Test {
 protected:
-    ItemJudgeTest() : fixture(judgetest::OpenStage(40, 30, 10, 10)) {}
+    ItemJudgeTest() : fixture(testplay::OpenStage(40, 30, 10, 10)) {}
     cPlayScene& scene() { return fixture.Scene(); }
     cPlayer& hero() { return fixture.Hero(); }
     // An item over the player's item box; its take sound is database sound 4

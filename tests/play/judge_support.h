@@ -4,25 +4,12 @@
 
 #include <cstdint>
 #include <deque>
-#include <string>
 
 #include "play/block_map.h"
 #include "play/play_globals.h"
 #include "support/play_fixture.h"
 
 namespace judgetest {
-
-// An empty stage of the given cells with the hero at (heroColumn, heroRow),
-// a solid floor on floorRow (none when negative).
-inline testplay::StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn,
-                                     std::int32_t heroRow, std::int32_t floorRow = -1, std::int32_t level = 1) {
-    testplay::StageSpec spec;
-    spec.grid.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
-    if (floorRow >= 0) spec.grid[static_cast<std::size_t>(floorRow)] = std::string(static_cast<std::size_t>(columns), '#');
-    spec.grid[static_cast<std::size_t>(heroRow)][static_cast<std::size_t>(heroColumn)] = 'H';
-    spec.level = level;
-    return spec;
-}
 
 // A block definition that lives as long as the test binary: a cell names
 // its definition.
