@@ -8,12 +8,12 @@ namespace testplay {
 
 StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
                     std::int32_t floorRow, std::int32_t level) {
-    StageSpec spec;
-    spec.grid.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
-    if (floorRow >= 0) spec.grid[static_cast<std::size_t>(floorRow)] = std::string(static_cast<std::size_t>(columns), '#');
-    spec.grid[static_cast<std::size_t>(heroRow)][static_cast<std::size_t>(heroColumn)] = 'H';
-    spec.level = level;
-    return spec;
+    StageSpec stage;
+    stage.grid.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    if (floorRow >= 0) stage.grid[static_cast<std::size_t>(floorRow)] = std::string(static_cast<std::size_t>(columns), '#');
+    stage.grid[static_cast<std::size_t>(heroRow)][static_cast<std::size_t>(heroColumn)] = 'H';
+    stage.level = level;
+    return stage;
 }
 
 cCharaData HeroDef() {
