@@ -223,6 +223,7 @@ public:
     void DecayKnockX();
     void DecayKnockY();
     void ApplyKnockY();
+    // 1 the stage has ended, 2 the item it held emptied the player's HP, else 0.
     std::int32_t Die();
 
     // Velocities of the straight move; facing: 1 left, 2 right, 0 unchanged.

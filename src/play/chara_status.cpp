@@ -137,5 +137,7 @@ std::int32_t cCharaBase::Die() {
     m_Children.clear();
     m_bDead = 1;
     m_CharaEffect.Start(m_Def.m_nDeathEffect, m_Def.m_nDeathMode, 0);
-    return 0;
+    // An item whose commands emptied the player's HP: the caller lets the
+    // player die, which it would not know of otherwise.
+    return taken == 2 ? 2 : 0;
 }

@@ -68,8 +68,7 @@ std::int32_t g_nDarknessBuilds = 0;
 }
 void cPlayScene::BuildDarkness() { ++g_nDarknessBuilds; }
 std::int32_t PendingDarknessBuilds() { return g_nDarknessBuilds; }
-
-std::int32_t cPlayScene::TakeItem(cItem*, cPlayer&) { return 0; }
+void cPlayScene::StageEnd() {}
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
 void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}

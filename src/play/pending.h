@@ -31,8 +31,8 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 //   cPlayScene::BuildDarkness: builds nothing; counts its calls.
 std::int32_t PendingDarknessBuilds();
 
-// "Block judgement, block characters, attack and item judgement":
-//   cPlayScene::TakeItem: 0 (nothing is taken).
+// "Miss, stage end, extra lives, rankings and replays":
+//   cPlayScene::StageEnd: nothing (the caller still enters state 4).
 
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":

@@ -14,14 +14,23 @@
 #include "flow/overlays.h"
 #include "flow/wait_state.h"
 #include "platform/base/checked.h"
+#include "play/rect.h"
 #include "play/scroll.h"
 #include "play/shot.h"
 
 class cBlockInstance;
 class cChara;
 class cCharaBase;
+class cGameObject;
 class cItem;
 class cPlayer;
+
+// A block that a probe found and its solidity for the probing object, as
+// the probe read it (a second reading could draw other random numbers).
+struct BlockPick {
+    cBlockInstance* block = nullptr;
+    std::uint8_t solid = 0;
+};
 
 // The screen colour change of 画面の色を変更.
 struct cColorFlash {
@@ -96,6 +105,16 @@ public:
     // status operations and code change them, conditions read them.
     std::int32_t m_bAutoScrollX = 0, m_bAutoScrollY = 0;
     std::int32_t m_nAutoScrollX = 0, m_nAutoScrollY = 0;
+    // The block characters in the order of g_CharaList, kept where objects
+    // join and leave the layer lists (JoinLayerList, removal.h): the
+    // block-character judgements walk them instead of every character.
+    cList<cChara*> m_BlockCharas;
+    // The walks of the object lists under way and whether an object left
+    // play meanwhile (removal.h): its nodes go when the last walk ends.
+    std::int32_t m_nListWalks = 0;
+    std::int32_t m_bRemovalsDue = 0;
+    // A take kind above 2 (read as 2) was logged.
+    std::int32_t m_bTakeKindLogged = 0;
 
     cPlayScene();
     ~cPlayScene() override;
@@ -113,10 +132,76 @@ public:
     std::int32_t CheckCondition(const cEdCondition& condition, cCharaBase& object);
     // The darkness around the player's light, for its light radius.
     void BuildDarkness();
-    // The item taken by the player: its sound, picture and item commands; 0
-    // go on, 1 the stage has ended, 2 the player died.
+
+    // The player or a character enters its layer list (and a block character
+    // the block characters' list), after every object before it.
+    void JoinLayerList(cCharaBase& object);
+
+    // Block and screen-edge judgement (block_judge.cpp, player_blocks.cpp).
+    // The probes read every point's solidity in order, never stopping early.
+    BlockPick PickBlockOnLine(cCharaBase& object, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                              std::int32_t y2);
+    BlockPick PickBlockUnderFeet(cCharaBase& object);
+    BlockPick PickBlockAtCorners(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                                 std::int32_t layer);
+    // 2: the object dies or is crushed; else 0.
+    std::int32_t BlockJudgeX(cCharaBase& object);
+    std::int32_t BlockJudgeY(cCharaBase& object);
+    std::int32_t BlockLeft(cCharaBase& object);
+    std::int32_t BlockRight(cCharaBase& object);
+    // countAir: the downward test of BlockJudgeY, which clears the block
+    // under the feet and counts the sub-steps in the air when it finds none.
+    std::int32_t BlockDown(cCharaBase& object, bool countAir);
+    std::int32_t BlockUp(cCharaBase& object);
+    std::int32_t BlockJudgeLR(cCharaBase& object);
+    std::int32_t BlockJudgeUD(cCharaBase& object);
+    // The player held inside the screen while an axis scrolls by itself or
+    // the player flies; ScreenEdgeY is 2 when the bottom pushes a walker.
+    std::int32_t ScreenEdgeX(cPlayer& player);
+    std::int32_t ScreenEdgeY(cPlayer& player);
+    // The special block under the player (before its X movement); 0.
+    std::int32_t BlockEffects(cPlayer& player);
+    // The item of an event block under the player; 0, 1 or 2.
+    std::int32_t BlockEvents(cPlayer& player);
+    // 1 when a character set down here stands in a solid block or in
+    // another block character.
+    std::int32_t IsPlaceBlocked(cCharaBase& chara);
+
+    // Block characters (block_chara_judge.cpp).
+    std::int32_t CarryPlayer(cCharaBase& object);
+    // 2: crushed, or a flyer of block mode 2 touched one; else 0.
+    std::int32_t SolidCharaJudge(cCharaBase& object);
+    bool HitsBlockChara(const cGameObject& object, std::int32_t excludedSerial);
+    bool OverlapsBlockChara(const cGameObject& object);
+    // The block character under the feet (5 pixels below them), or null.
+    cChara* IsOnRiddenChara(const cCharaBase& object);
+    cChara* IsOnAnyBlockChara(const cCharaBase& object);
+    bool IsCrushedByBlockCharas(const cCharaBase& object, const RectD& rect);
+    // axis 0 X, 1 Y.
+    void ResolveBlockCharaAxis(cCharaBase& object, std::int32_t axis);
+
+    // Attack, defeat and item judgement (attack_judge.cpp, item_judge.cpp):
+    // 0 go on, 1 the stage has ended, 2 the player died.
+    std::int32_t AttackJudge();
+    std::int32_t Defeat(cCharaBase& object);
+    // The item taken by the player: its sound, picture and item commands.
     std::int32_t TakeItem(cItem* item, cPlayer& player);
+    std::int32_t ItemJudge(cPlayer& player);
+
+    // The end of the stage: totals, lives, the stage-end picture.
+    void StageEnd();
+
+private:
+    std::int32_t FlyingBlockCharaJudge(cCharaBase& object);
+    std::int32_t WalkingBlockCharaJudge(cCharaBase& object);
+    std::int32_t ShotsAgainstCharas();
+    std::int32_t CharaContacts();
+    void ShotsAgainstShots();
 };
+
+// The defeat of a judged object: 2 for the hero, else the death of a living
+// character (1 the stage ended, 2 the item it held emptied the player's HP).
+std::int32_t DefeatChara(cCharaBase& object);
 
 // The play scene while a stage is played. Objects in play exist only while
 // it does, so they read it without a test.

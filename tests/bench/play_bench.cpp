@@ -15,14 +15,7 @@ using testplay::StageSpec;
 
 constexpr std::int32_t kWidth = 500, kHeight = 100, kCharas = 2000;
 
-StageSpec BigStage() {
-    StageSpec spec;
-    spec.grid.assign(kHeight, std::string(kWidth, '.'));
-    spec.grid[kHeight - 1] = std::string(kWidth, '#');
-    spec.grid[kHeight - 2][1] = 'H';
-    spec.level = 10;
-    return spec;
-}
+StageSpec BigStage() { return testplay::OpenStage(kWidth, kHeight, 1, kHeight - 2, kHeight - 1, 10); }
 
 // The passes of a sub-step that the objects run on their own: invincibility,
 // edges, previous positions, the step, the moves with gravity between, the

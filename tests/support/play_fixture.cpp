@@ -6,6 +6,16 @@
 
 namespace testplay {
 
+StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
+                    std::int32_t floorRow, std::int32_t level) {
+    StageSpec stage;
+    stage.grid.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    if (floorRow >= 0) stage.grid[static_cast<std::size_t>(floorRow)] = std::string(static_cast<std::size_t>(columns), '#');
+    stage.grid[static_cast<std::size_t>(heroRow)][static_cast<std::size_t>(heroColumn)] = 'H';
+    stage.level = level;
+    return stage;
+}
+
 cCharaData HeroDef() {
     cCharaData def;
     def.m_strName = "hero";
@@ -80,7 +90,10 @@ PlayFixture::PlayFixture(const StageSpec& spec) {
     y.m_dPos = hero.m_dY - 240 + hero.m_nHeight / 2;
     y.Clamp();
     hero.UpdateDrawRect();
-    m_pScene->m_LayerLists[static_cast<std::size_t>(hero.m_nLayer)].push_back(&hero);
+    m_pScene->JoinLayerList(hero);
+    // Every sub-step judges shots, as a stage without a limit does.
+    m_pScene->m_AttackSteps.assign(static_cast<std::size_t>(stage.m_nSubSteps), 1);
+    m_pScene->m_nSubStep = 1;
 }
 
 PlayFixture::~PlayFixture() {
@@ -99,7 +112,7 @@ cChara& PlayFixture::AddChara(const cCharaData& def, std::int32_t column, std::i
     chara.UpdateDrawRect();
     g_CharaList.push_back(chara);
     cChara& placed = g_CharaList.back();
-    m_pScene->m_LayerLists[static_cast<std::size_t>(placed.m_nLayer)].push_back(&placed);
+    m_pScene->JoinLayerList(placed);
     return placed;
 }
 

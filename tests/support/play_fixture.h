@@ -22,6 +22,11 @@ struct StageSpec {
     double gravity = 0.4;    // pixels per frame, added every frame
 };
 
+// An empty stage of the given cells with the hero at (heroColumn, heroRow)
+// and a solid floor on floorRow (none when negative).
+StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
+                    std::int32_t floorRow = -1, std::int32_t level = 1);
+
 // A definition of the hero (kind 0) or of another character (kind 1),
 // walking, with the given maximum HP.
 cCharaData HeroDef();

@@ -39,6 +39,16 @@ std::vector<sample::StageGrid> Grids() {
     return grids;
 }
 
+// The stages outside the world map.
+std::vector<sample::StageGrid> Yards() {
+    const std::string folder = std::string(QUORVEL_SAMPLE_SOURCES) + "/stages";
+    sample::Legend legend;
+    std::vector<sample::StageGrid> grids;
+    EXPECT_TRUE(sample::ParseLegend(testfiles::Read(folder + "/legend.txt"), "legend", legend));
+    EXPECT_TRUE(sample::LoadStageGrids(folder, "yard", legend, grids));
+    return grids;
+}
+
 class SampleStages : public samplefolder::ProjectTest {
 protected:
     void TearDown() override {
@@ -149,9 +159,71 @@ TEST_F(SampleStages, ThePaletteGivesEachNameWhatItDoes) {
     EXPECT_EQ(sample::PaletteCharaIndex("dragon"), 0);
 }
 
+// The yard, outside the world map: its definitions are its own, its
+// characters without flows; the hero over a spring with a coin above, a
+// slime over a pit, another over a lift resting over a pit; nothing is
+// removed for leaving the screen.
+TEST_F(SampleStages, TheYardHoldsItsOwnDefinitions) {
+    const std::vector<sample::StageGrid> yards = Yards();
+    ASSERT_EQ(yards.size(), 1u);
+    ASSERT_TRUE(LoadStageFile("data\\lvl7\\Yard-1.lvl7", 1));
+    const cStageData& stage = g_StageData;
+    EXPECT_EQ(stage.m_nMapWidth, 20);
+    EXPECT_EQ(stage.m_nMapHeight, 15);
+    for (std::size_t limit = 0; limit < 3; ++limit) {
+        const cScreenOutData& out = stage.m_ScreenOut[limit];
+        EXPECT_EQ(out.m_bLeft + out.m_bRight + out.m_bTop + out.m_bBottom, 0) << limit;
+    }
+    for (const cBlockData& block : stage.m_Blocks) EXPECT_EQ(block.m_nTplSrc, 2);
+    for (const cItemData& item : stage.m_Items) EXPECT_EQ(item.m_nTplSrc, 2);
+    for (const cCharaData& chara : stage.m_Charas) {
+        EXPECT_EQ(chara.m_nTplSrc, 2);
+        EXPECT_TRUE(chara.m_FlowList.empty()) << chara.m_strName;
+    }
+    for (const cCharaData& chara : stage.m_PaletteCharas) EXPECT_TRUE(chara.m_FlowList.empty());
+    const auto at = [&](const char* name) {
+        const std::vector<sample::Placement> found = yards[0].Find(name);
+        return found;
+    };
+    const auto solidAt = [&](int col, int row) {
+        for (const cBlockData& block : stage.m_Blocks)
+            if (block.m_nCol == col && block.m_nRow == row) return block.m_nSolid != 0;
+        return false;
+    };
+    ASSERT_EQ(at("hero").size(), 1u);
+    const sample::Placement hero = at("hero")[0];
+    ASSERT_EQ(at("spring").size(), 1u);
+    EXPECT_EQ(at("spring")[0].col, hero.col);
+    EXPECT_EQ(at("spring")[0].row, hero.row + 3);
+    ASSERT_EQ(at("coin").size(), 1u);
+    EXPECT_EQ(at("coin")[0].col, hero.col);
+    EXPECT_EQ(at("coin")[0].row, hero.row - 2) << "at the height of the bounce";
+    const std::vector<sample::Placement> slimes = at("slime");
+    ASSERT_EQ(slimes.size(), 2u);
+    ASSERT_EQ(at("lift").size(), 1u);
+    const sample::Placement lift = at("lift")[0];
+    EXPECT_EQ(lift.col, slimes[0].col);
+    EXPECT_EQ(lift.row, slimes[0].row + 2);
+    for (const sample::Placement& p : {slimes[0], slimes[1]})
+        for (int row = p.row; row < 15; ++row) EXPECT_FALSE(solidAt(p.col, row)) << "a pit under " << p.col;
+    const auto def = [&](const sample::Placement& p) -> const cCharaData& {
+        for (const cCharaData& chara : stage.m_Charas)
+            if (chara.m_nCol == p.col && chara.m_nRow == p.row) return chara;
+        return stage.m_Charas.front();
+    };
+    EXPECT_EQ(def(lift).m_bBlockChara, 1);
+    EXPECT_NE(def(lift).m_nMove, 0) << "it flies and rests";
+    EXPECT_EQ(def(hero).m_nKind, 0);
+    // The world map does not name it.
+    for (const sample::StageGrid& grid : Grids()) EXPECT_NE(grid.file, "Yard-1");
+    EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
+}
+
 TEST(SampleGame, TestPlaysEachStageFromItsCommandLine) {
     samplefolder::Copy("game");
-    for (const sample::StageGrid& grid : Grids()) {
+    std::vector<sample::StageGrid> grids = Grids();
+    for (const sample::StageGrid& yard : Yards()) grids.push_back(yard);
+    for (const sample::StageGrid& grid : grids) {
         SCOPED_TRACE(grid.file);
         std::filesystem::remove_all("game/data");
         std::filesystem::remove("game/Report_Game.txt");

@@ -95,6 +95,10 @@ TEST(StageGrid, DamagedSourcesAreRefusedWithTheirProblem) {
     ASSERT_TRUE(sample::ParseStageGrid(grid(settings, good), "good", legend, stage));
     EXPECT_EQ(stage.width, 20);
     EXPECT_EQ(stage.blocks.size(), 20u);
+    EXPECT_FALSE(stage.ownPalette);
+    StageGrid own;
+    ASSERT_TRUE(sample::ParseStageGrid(grid(settings + "palette  stage\n", good), "own", legend, own));
+    EXPECT_TRUE(own.ownPalette);
 
     struct Case {
         const char* what;
@@ -112,6 +116,7 @@ TEST(StageGrid, DamagedSourcesAreRefusedWithTheirProblem) {
         {"a map lower than a screen", grid(settings, small)},
         {"an unknown tune", grid("title  t\nfile  f\nbgm  bgm\\Nothing\n", good)},
         {"an unknown setting", grid(settings + "colour  red\n", good)},
+        {"an unknown palette", grid(settings + "palette  mine\n", good)},
         {"no map line", settings},
     };
     for (const Case& c : cases) {

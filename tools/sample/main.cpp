@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
     // The challenge mode's stages, "c01-1" on: as many as the system data declares.
     std::vector<sample::StageGrid> challenges;
     sample::LoadStageGrids((sources / "stages").string(), "challenge", legend, challenges);
+    // The stages outside the world map, which test plays start on.
+    std::vector<sample::StageGrid> yards;
+    sample::LoadStageGrids((sources / "stages").string(), "yard", legend, yards);
 
     sample::WritePaletteFiles();
     sample::WriteBlockSheet();
@@ -94,13 +97,14 @@ int main(int argc, char** argv) {
     sample::WriteCommonPalette();
     sample::WriteStageFiles(stages);
     sample::WriteStageFiles(challenges);
+    sample::WriteStageFiles(yards);
     sample::WriteGameFile("System.ini", std::string_view(kSystemIni, sizeof kSystemIni - 1));
 
     if (sample::HadProblems()) {
         std::fprintf(stderr, "quorvel_sample: the sample game in %s is not complete\n", folder.string().c_str());
         return 1;
     }
-    std::printf("quorvel_sample: %zu sprites, %zu stages and %zu challenge stages, written to %s\n", book.Count(),
-                stages.size(), challenges.size(), folder.string().c_str());
+    std::printf("quorvel_sample: %zu sprites, %zu stages, %zu challenge stages and %zu more, written to %s\n",
+                book.Count(), stages.size(), challenges.size(), yards.size(), folder.string().c_str());
     return 0;
 }

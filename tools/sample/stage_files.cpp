@@ -22,17 +22,40 @@ constexpr int kBlockPixels = 32;
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
 
+// A definition as a stage's own palette holds it: a character without its
+// flows.
+void StripOwn(cBlockData&) {}
+void StripOwn(cItemData&) {}
+void StripOwn(cCharaData& chara) { chara.m_FlowList.clear(); }
+
+// The placed copy names its template (1 the common palette, 2 the stage's)
+// and inherits every group from it. For the stage's own palette the common
+// entry is copied into it on its first use.
 template <class T>
-bool Place(cVector<T>& placed, const cVector<T>& palette, int index, const Placement& where, const StageGrid& grid) {
+bool Place(cVector<T>& placed, const cVector<T>& palette, int index, const Placement& where, const StageGrid& grid,
+           cVector<T>* own) {
     if (index <= 0 || index >= static_cast<int>(palette.size())) {
         Problem("%s: %s at column %d, row %d has no palette entry", grid.source.c_str(), where.name.c_str(), where.col,
                 where.row);
         return false;
     }
     T copy = VecAt(palette, index);
+    std::uint8_t source = 1;
+    if (own) {
+        const auto same = [&](const T& entry) { return entry.m_strName == copy.m_strName; };
+        auto found = std::find_if(own->begin() + 1, own->end(), same);
+        if (found == own->end()) {
+            StripOwn(copy);
+            own->push_back(copy);
+            found = own->end() - 1;
+        }
+        copy = *found;
+        index = static_cast<int>(found - own->begin());
+        source = 2;
+    }
     copy.m_nCol = static_cast<std::int16_t>(where.col);
     copy.m_nRow = static_cast<std::int16_t>(where.row);
-    copy.m_nTplSrc = 1;
+    copy.m_nTplSrc = source;
     copy.m_nTplIndex = static_cast<std::int16_t>(index);
     for (std::uint8_t& flag : copy.m_Inherit) flag = 1;
     placed.push_back(copy);
@@ -80,12 +103,17 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     const cVector<cBlockData> blocks = CommonBlocks();
     const cVector<cCharaData> charas = CommonCharas();
     const cVector<cItemData> items = CommonItems();
-    for (const Placement& p : grid.blocks) ok = Place(stage.m_Blocks, blocks, PaletteBlockIndex(p.name), p, grid) && ok;
+    const bool own = grid.ownPalette;
+    for (const Placement& p : grid.blocks)
+        ok = Place(stage.m_Blocks, blocks, PaletteBlockIndex(p.name), p, grid, own ? &stage.m_PaletteBlocks : nullptr) &&
+             ok;
     for (const Placement& p : grid.charas) {
-        ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid) && ok;
+        ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid, own ? &stage.m_PaletteCharas : nullptr) &&
+             ok;
         if (!stage.m_Charas.empty()) stage.m_Charas.back().m_nHeldItem = -1;
     }
-    for (const Placement& p : grid.items) ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid) && ok;
+    for (const Placement& p : grid.items)
+        ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid, own ? &stage.m_PaletteItems : nullptr) && ok;
     return ok;
 }
 

@@ -157,6 +157,11 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
                 std::string name;
                 if (!ToProgramText(value, name)) fail(lines.number, "the background's name has a character outside code page 932");
                 stage.backs.push_back(name);
+            } else if (key == "palette") {
+                if (value == "stage")
+                    stage.ownPalette = true;
+                else if (value != "common")
+                    fail(lines.number, "a palette is \"common\" or \"stage\"");
             } else if (key == "timer") {
                 stage.timer = std::atoi(std::string(value).c_str());
                 if (stage.timer < 0 || stage.timer > 999) fail(lines.number, "a time limit outside 0..999 seconds");

@@ -8,11 +8,15 @@
 //   bgm    bgm\Stage1         the tune the stage plays
 //   back   bmp\back\青空.bmp  a background layer, first the farthest
 //   timer  300                the time limit in seconds, 0 none
+//   palette stage             the definitions are the stage's own (default: common)
 //   map
 //   ....................
 //
 // The grid gives only where things are; the stage records made from it take
-// each name's definition from the palettes.
+// each name's definition from the common palette, or, with "palette stage",
+// from copies of those definitions in the stage's own palette, characters
+// without their flows: such a stage keeps what it does when the cast's flows
+// grow.
 #pragma once
 
 #include <string>
@@ -50,6 +54,7 @@ struct StageGrid {
     std::string bgm;
     std::vector<std::string> backs;  // CP932 file names
     int timer = 0;
+    bool ownPalette = false;
     int width = 0;
     int height = 0;
     std::vector<std::string> rows;
