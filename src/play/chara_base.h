@@ -139,6 +139,11 @@ struct cCharaBaseState {
     HitBox m_CharaBox, m_ShotBox;
     // What ターゲットの設定 chose; kept on both sides by SetTarget.
     cCharaBase* m_pTarget = nullptr;
+    // The pattern the last pattern step chose; a dead character shows it.
+    std::int32_t m_nShownPattern = 0;
+    // Frames the dead player has waited since its death effect ended;
+    // zeroed by Die.
+    std::int32_t m_nDeathFrames = 0;
 };
 
 class cCharaBase : public cGameObject, public cCharaBaseState {
@@ -167,7 +172,9 @@ public:
     virtual std::int32_t MoveY() { return 0; }
     virtual std::int32_t Act(std::int32_t) { return 0; }
     virtual std::int32_t Jump(cCommand&) { return 0; }
-    virtual void Draw(SurfaceData& surface, std::int32_t freeze);
+    // The sprite through its character effect, then its mark; the effect's
+    // result (1 when it ended). freeze: animations and effects hold.
+    virtual std::int32_t Draw(SurfaceData& surface, std::int32_t freeze);
 
     // Set-up and shape.
     void Setup(const cCharaData* def, double centreX, double centreY, std::int32_t copyIndex);
@@ -258,4 +265,15 @@ public:
     void SetIdleAnimation();
 
     std::int32_t Scale() const { return m_Def.m_nSize; }
+
+    // The pieces of the frame drawing. The pattern step: unless freeze, the
+    // main animation and the running entries advance; the pattern shown.
+    std::int32_t StepPattern(std::int32_t freeze);
+    // The current effect run without drawing; 1 when it ended.
+    std::int32_t StepEffect(std::int32_t freeze);
+    // A dead character's drawing through its death effect; 1 when its end
+    // has come (for the player: about a second after the effect).
+    std::int32_t DrawDeath(SurfaceData& surface, std::int32_t freeze);
+    // The HP and SP gauges above the sprite while they run.
+    void DrawGauges(SurfaceData& surface);
 };

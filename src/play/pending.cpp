@@ -3,7 +3,9 @@
 #include "flow/effects.h"
 #include "flow/flow_runner.h"
 #include "play/chara_base.h"
+#include "play/item.h"
 #include "play/play_scene.h"
+#include "play/shot.h"
 
 void cCharaBase::StartFlows(std::int32_t) {}
 void cCharaBase::StartScheduledAnims() {}
@@ -61,17 +63,32 @@ std::int32_t cCharaBase::TestRangeCondition(const cEdCondition&) const { return 
 std::int32_t RunItemCommand(cCharaBase&, const cEdCommand&) { return 0; }
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
-void cCharaBase::Draw(SurfaceData&, std::int32_t) {}
-
-namespace {
-std::int32_t g_nDarknessBuilds = 0;
-}
-void cPlayScene::BuildDarkness() { ++g_nDarknessBuilds; }
-std::int32_t PendingDarknessBuilds() { return g_nDarknessBuilds; }
 void cPlayScene::StageEnd() {}
+
+void cShot::Draw(SurfaceData&, std::int32_t) {}
+void cItem::Draw(SurfaceData&, std::int32_t) {}
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
 void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}
+std::int32_t cCharaEffect::Step() { return 0; }
+
+std::int32_t cPopup::Draw(SurfaceData&, std::int32_t) { return 1; }
+std::int32_t cEffect::Draw(SurfaceData&, std::int32_t) { return 1; }
+std::int32_t cPicture::Draw(SurfaceData&, std::int32_t, std::int32_t) { return 0; }
+
+std::int32_t cPlayScene::ScrEffectMove(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectShakeX(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectShakeY(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectSplitX(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectSplitY(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectWaveX(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectWaveY(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectBlink(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectRotate(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectCircle(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectZoom(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectLens(std::int32_t) { return 1; }
+std::int32_t cPlayScene::ScrEffectMosaic(std::int32_t) { return 1; }
 
 cPopup IconPopup(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
     cPopup popup;
