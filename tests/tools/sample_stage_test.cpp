@@ -80,8 +80,12 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
         EXPECT_EQ(stage.m_nBgm, sample::TuneNumber(grid.bgm));
         EXPECT_NE(stage.m_nBgm, 0);
         EXPECT_EQ(stage.m_Backgrounds.size(), grid.backs.size());
-        for (std::size_t i = 0; i < stage.m_Backgrounds.size() && i < grid.backs.size(); ++i)
-            EXPECT_EQ(stage.m_Backgrounds[i].m_strImage, grid.backs[i]);
+        for (std::size_t i = 0; i < stage.m_Backgrounds.size() && i < grid.backs.size(); ++i) {
+            const cBackgroundData& back = stage.m_Backgrounds[i];
+            EXPECT_EQ(back.m_strImage, grid.backs[i].image);
+            EXPECT_EQ(back.m_bAutoX, grid.backs[i].driftX != 0 ? 1 : 0);
+            if (back.m_bAutoX) EXPECT_EQ(back.m_dFactorX, grid.backs[i].driftX) << "a drifting layer's speed";
+        }
 
         // Every placement stands at its cell and reads as its palette entry.
         ASSERT_EQ(stage.m_Blocks.size(), grid.blocks.size());

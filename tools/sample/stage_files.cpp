@@ -89,14 +89,19 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
         // The farthest layer moves least.
         stage.m_Backgrounds.clear();
         double factor = 0.1;
-        for (const std::string& image : grid.backs) {
+        for (const BackLayer& layer : grid.backs) {
             cBackgroundData back;
             back.m_nFillKind = 0;
-            back.m_strImage = image;
-            back.m_dFactorX = factor;
-            back.m_dFactorY = factor;
+            back.m_strImage = layer.image;
+            // A drifting layer's factor is its speed: the play scene takes
+            // it from the layer's offset each frame, which moves the picture
+            // on the screen by it.
+            back.m_bAutoX = layer.driftX != 0;
+            back.m_bAutoY = layer.driftY != 0;
+            back.m_dFactorX = back.m_bAutoX ? layer.driftX : factor;
+            back.m_dFactorY = back.m_bAutoY ? layer.driftY : factor;
             stage.m_Backgrounds.push_back(back);
-            factor += 0.2;
+            if (!back.m_bAutoX) factor += 0.2;
         }
     }
 
