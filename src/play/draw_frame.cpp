@@ -191,6 +191,11 @@ void cPlayScene::DrawObjects(std::int32_t freeze) {
         shot.Draw(g_sdBack, freeze);
     };
     const auto itemShows = [](const cItem& item) { return !item.m_bRemoved && item.m_bOnScreen && !item.m_bHeld; };
+    // DrawChara does nothing for a character that is neither dead, nor on
+    // the screen, nor acting: most of a big stage's.
+    const auto charaDraws = [](const cChara& chara) {
+        return !chara.m_bRemoved && (chara.m_bDead || chara.m_bOnScreen || chara.m_bActing);
+    };
     const auto shotShows = [](const cShot& shot) { return !shot.m_bRemoved && shot.IsOnScreen(); };
     if (!g_StageData.m_bLayered) {
         DrawPlayer(freeze);
@@ -198,7 +203,7 @@ void cPlayScene::DrawObjects(std::int32_t freeze) {
             if (itemShows(item)) drawItem(item);
         for (auto it = g_CharaList.begin(); it != g_CharaList.end();) {
             cChara& chara = *it++;
-            if (!chara.m_bRemoved && DrawChara(chara, freeze) == 1) RemoveChara(g_CharaList, chara);
+            if (charaDraws(chara) && DrawChara(chara, freeze) == 1) RemoveChara(g_CharaList, chara);
         }
         for (cShot& shot : m_Shots)
             if (shotShows(shot)) drawShot(shot);
@@ -210,7 +215,7 @@ void cPlayScene::DrawObjects(std::int32_t freeze) {
     for (cItem& item : g_ItemList)
         if (itemShows(item)) m_ItemPasses[Pass(item.m_Def.m_nLayer)].push_back(&item);
     for (cChara& chara : g_CharaList)
-        if (!chara.m_bRemoved) m_CharaPasses[Pass(chara.m_Def.m_nZ)].push_back(&chara);
+        if (charaDraws(chara)) m_CharaPasses[Pass(chara.m_Def.m_nZ)].push_back(&chara);
     for (cShot& shot : m_Shots)
         if (shotShows(shot)) m_ShotPasses[Pass(shot.m_nLayer)].push_back(&shot);
     const std::size_t playerPass = Player.empty() ? kLayerCount : Pass(Player[P1].m_Def.m_nZ);
