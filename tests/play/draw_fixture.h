@@ -41,64 +41,77 @@ inline const std::string& Bitmaps() {
 }
 inline std::string Bitmap(const std::string& name) { return Bitmaps() + "/" + name + ".bmp"; }
 
+// A bitmap of the play set into entry index of the surface table.
+inline void LoadPlayBitmap(std::int32_t index, const std::string& name, std::int32_t memory, std::int32_t mirror = 0,
+                           bool keyed = true) {
+    SurfaceData& entry = g_SurfaceTable[static_cast<std::size_t>(index)];
+    ASSERT_EQ(DDLoadBitmap(entry, Bitmap(name), keyed ? 1 : 0, g_nBitCount, memory, false, mirror, 0), 0) << name;
+}
+
+// The display at bits with the play palette, the play bitmaps in their
+// entries, the blank sheets and work surface, and the fonts (over the
+// renderer in place).
+inline void SetUpDrawing(int bits) {
+    display_test::SetUpDisplay(bits);
+    for (std::int32_t i = 0; i < 256; ++i) {
+        const BYTE r = static_cast<BYTE>(i % 32 * 8), g = static_cast<BYTE>(i / 32 * 32);
+        host::PaletteEntry& e = g_ColorTable[static_cast<std::size_t>(i)];
+        if (bits == 8) e = {r, g, 0, 0};
+        if (bits == 16) e = {static_cast<BYTE>(r >> 3), static_cast<BYTE>(g >> 2), 0, 0};
+        if (bits == 32) e = {0, g, r, 0};
+    }
+    g_SavedPalette = g_ColorTable;
+    if (lpDDPal) lpDDPal->SetEntries(0, g_ColorTable);
+    LoadPlayBitmap(2, "Block", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(3, "Block", DD_MEMORY_SYSTEM);
+    LoadPlayBitmap(4, "Chara", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(5, "Chara", DD_MEMORY_DRIVER, 32);
+    LoadPlayBitmap(22, "Chara", DD_MEMORY_SYSTEM);
+    LoadPlayBitmap(23, "Chara", DD_MEMORY_SYSTEM, 32);
+    LoadPlayBitmap(20, "Shot", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(21, "Shot", DD_MEMORY_DRIVER, 16);
+    LoadPlayBitmap(43, "Mark", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(44, "Mark", DD_MEMORY_SYSTEM);
+    LoadPlayBitmap(46, "StatusWindow", DD_MEMORY_DRIVER, 0, false);
+    LoadPlayBitmap(49, "AccessoryShort", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(51, "Word", DD_MEMORY_DRIVER);
+    for (std::int32_t blank : {63, 64, 68})
+        ASSERT_TRUE(DDCreateSurface(g_SurfaceTable[static_cast<std::size_t>(blank)], blank == 68 ? 640 : 256,
+                                    blank == 68 ? 480 : 960, 1, DD_MEMORY_SYSTEM));
+    for (cFont& font : g_FontTable) font = cFont{};
+    ASSERT_TRUE(CreateFonts(g_FontTable.data(), g_FontDefTable.data(), kFontCount));
+    g_GameMain.m_nFrameRate = 60;
+}
+
+inline void TearDownDrawing() {
+    for (cFont& font : g_FontTable) font = cFont{};
+    for (SurfaceData& strip : g_DigitSurfaces) strip = SurfaceData{};
+    for (auto* list : {&g_SpecialSurfaces, &g_SwordSurfaces, &g_EffectSurfaces, &g_PictureSurfaces}) list->clear();
+    g_SpecialSurfaceDefs.clear();
+    g_SwordSurfaceDefs.clear();
+    g_EffectSurfaceDefs.clear();
+    g_PictureSurfaceDefs.clear();
+    g_SystemData.SetDefault();
+    g_Database.SetDefault();
+    g_PlayData.Clear();
+    g_bTestPlay = 0;
+    g_bEditorLink = 0;
+    display_test::TearDownDisplay();
+}
+
 class DrawTest : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        display_test::SetUpDisplay(Bits());
-        for (std::int32_t i = 0; i < 256; ++i) {
-            const BYTE r = static_cast<BYTE>(i % 32 * 8), g = static_cast<BYTE>(i / 32 * 32);
-            host::PaletteEntry& e = g_ColorTable[static_cast<std::size_t>(i)];
-            if (Bits() == 8) e = {r, g, 0, 0};
-            if (Bits() == 16) e = {static_cast<BYTE>(r >> 3), static_cast<BYTE>(g >> 2), 0, 0};
-            if (Bits() == 32) e = {0, g, r, 0};
-        }
-        g_SavedPalette = g_ColorTable;
-        if (lpDDPal) lpDDPal->SetEntries(0, g_ColorTable);
-        Load(2, "Block", DD_MEMORY_DRIVER);
-        Load(3, "Block", DD_MEMORY_SYSTEM);
-        Load(4, "Chara", DD_MEMORY_DRIVER);
-        Load(5, "Chara", DD_MEMORY_DRIVER, 32);
-        Load(22, "Chara", DD_MEMORY_SYSTEM);
-        Load(23, "Chara", DD_MEMORY_SYSTEM, 32);
-        Load(20, "Shot", DD_MEMORY_DRIVER);
-        Load(21, "Shot", DD_MEMORY_DRIVER, 16);
-        Load(43, "Mark", DD_MEMORY_DRIVER);
-        Load(44, "Mark", DD_MEMORY_SYSTEM);
-        Load(46, "StatusWindow", DD_MEMORY_DRIVER, 0, false);
-        Load(49, "AccessoryShort", DD_MEMORY_DRIVER);
-        Load(51, "Word", DD_MEMORY_DRIVER);
-        for (std::int32_t blank : {63, 64, 68})
-            ASSERT_TRUE(DDCreateSurface(g_SurfaceTable[static_cast<std::size_t>(blank)], blank == 68 ? 640 : 256,
-                                        blank == 68 ? 480 : 960, 1, DD_MEMORY_SYSTEM));
-        for (cFont& font : g_FontTable) font = cFont{};
-        ASSERT_TRUE(CreateFonts(g_FontTable.data(), g_FontDefTable.data(), kFontCount));
-        g_GameMain.m_nFrameRate = 60;
-    }
-
+    void SetUp() override { SetUpDrawing(Bits()); }
     void TearDown() override {
         m_pStage.reset();
-        for (cFont& font : g_FontTable) font = cFont{};
-        for (SurfaceData& strip : g_DigitSurfaces) strip = SurfaceData{};
-        for (auto* list : {&g_SpecialSurfaces, &g_SwordSurfaces, &g_EffectSurfaces, &g_PictureSurfaces}) list->clear();
-        g_SpecialSurfaceDefs.clear();
-        g_SwordSurfaceDefs.clear();
-        g_EffectSurfaceDefs.clear();
-        g_PictureSurfaceDefs.clear();
-        g_SystemData.SetDefault();
-        g_Database.SetDefault();
-        g_PlayData.Clear();
-        g_bTestPlay = 0;
-        g_bEditorLink = 0;
-        display_test::TearDownDisplay();
+        TearDownDrawing();
     }
 
     int Bits() const { return GetParam(); }
 
-    // A bitmap of the play set into entry index of the surface table.
     void Load(std::int32_t index, const std::string& name, std::int32_t memory, std::int32_t mirror = 0,
               bool keyed = true) {
-        SurfaceData& entry = g_SurfaceTable[static_cast<std::size_t>(index)];
-        ASSERT_EQ(DDLoadBitmap(entry, Bitmap(name), keyed ? 1 : 0, Bits(), memory, false, mirror, 0), 0) << name;
+        LoadPlayBitmap(index, name, memory, mirror, keyed);
     }
 
     PlayFixture& Stage(const StageSpec& spec = StageSpec{}) {
