@@ -24,6 +24,7 @@
 #include "platform/display/surface_table.h"
 #include "play/play_globals.h"
 #include "support/play_fixture.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -34,15 +35,8 @@ constexpr std::int32_t kCharas = 2000, kOnScreen = 100;
 constexpr DWORD kKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
 
 void SetUpDisplay(int bits) {
-    g_nBitCount = bits;
-    g_nBytePerPixel = bits / 8;
-    g_nScreenWidth = 640;
-    g_nScreenHeight = 480;
-    g_nScreenMode = 1;
     g_dwColorKey = 0;
-    g_pSurfaceTable = &g_SurfaceTable;
-    g_pSurfaceDefs = &g_SurfaceDefTable;
-    DDCreateScreenSurfaces();
+    testscreen::MakeScreen(bits, 1);
     for (int i = 0; i < 256; ++i) g_ColorTable[static_cast<std::size_t>(i)] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
     g_SavedPalette = g_ColorTable;
 }
