@@ -301,7 +301,9 @@ TEST_P(CharaDraw, BlurModeShiftsColoursAtEightBits) {
     SurfaceData expected = display_test::Entry(640, 480);
     FxBlur(expected, 200, 200, 32, 32, 2, 2, g_SurfaceTable[22], 0, 0, true);
     EXPECT_EQ(At(216, 216), display_test::At(expected, 216, 216));
-    if (Bits() == 32) EXPECT_EQ(At(216, 216), 4u << 16 | 160u << 8);
+    if (Bits() == 32) {
+        EXPECT_EQ(At(216, 216), 4u << 16 | 160u << 8);
+    }
     EXPECT_EQ(At(200, 200), display_test::At(expected, 200, 200));
 }
 

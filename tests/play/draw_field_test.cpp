@@ -14,9 +14,8 @@ using drawtest::DrawTest;
 using drawtest::PlayFixture;
 
 // The 64 x 64 cross bitmap: column 0 colour 2, row 0 colour 3, both 4, else
-// 1; the keyed one 5, 6, 7 on transparent ground.
+// 1 (the keyed one has 5, 6, 7 on transparent ground).
 int Cross(int x, int y) { return x == 0 && y == 0 ? 4 : x == 0 ? 2 : y == 0 ? 3 : 1; }
-int KeyedCross(int x, int y) { return x == 0 && y == 0 ? 7 : x == 0 ? 5 : y == 0 ? 6 : 0; }
 int Mod64(int v) { return ((v % 64) + 64) % 64; }
 
 cBackgroundData Layer(double factorX, double factorY, std::int32_t depth = 0) {

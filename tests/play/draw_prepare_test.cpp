@@ -18,7 +18,7 @@ TEST_P(Prepare, ShotSheetsCentreEachShotInItsCell) {
     Stage();
     Scene().BuildShotSheets();
     const SurfaceData &plain = g_SurfaceTable[63], &mirrored = g_SurfaceTable[64];
-    for (const auto [k, r] : {std::pair{0, 0}, std::pair{7, 29}, std::pair{3, 17}}) {
+    for (const auto& [k, r] : {std::pair{0, 0}, std::pair{7, 29}, std::pair{3, 17}}) {
         SCOPED_TRACE(testing::Message() << k << "," << r);
         const int left = 100 + 2 * ((k + 8 * r) % 64), x = 32 * k + 8, y = 32 * r + 8;
         EXPECT_EQ(display_test::At(plain, x, y), Colour(left));
@@ -81,7 +81,9 @@ TEST_P(Prepare, DatabaseBitmapsInTheirOrders) {
     for (std::size_t i = 0; i < 8; ++i) {
         const SurfaceData& s = g_SwordSurfaces[i];
         EXPECT_EQ(s.lpSurface ? s.lpSurface->Width() : 0, widths[i]) << i;
-        if (s.lpSurface) EXPECT_EQ(s.nMemoryKind, kinds[i % 4]) << i;
+        if (s.lpSurface) {
+            EXPECT_EQ(s.nMemoryKind, kinds[i % 4]) << i;
+        }
     }
     ASSERT_EQ(g_EffectSurfaces.size(), 2u);
     EXPECT_EQ(g_EffectSurfaces[0].nMemoryKind, DD_MEMORY_DRIVER);

@@ -116,8 +116,12 @@ TEST_P(StatusBar, GaugeRowsByLengthAndTheValueOnThem) {
         Draw();
         for (const int k : {2, 3}) {
             const int gx = k == 2 ? 184 : 418, sp = k == 3 ? 10 : 0;
-            if (c.bar > 0) EXPECT_EQ(At(gx + c.bar - 1, 10), Colour(50 + c.row + sp)) << k;
-            if (c.bar < 50) EXPECT_EQ(At(gx + c.bar, 10), Colour(50 + sp)) << k;
+            if (c.bar > 0) {
+                EXPECT_EQ(At(gx + c.bar - 1, 10), Colour(50 + c.row + sp)) << k;
+            }
+            if (c.bar < 50) {
+                EXPECT_EQ(At(gx + c.bar, 10), Colour(50 + sp)) << k;
+            }
             EXPECT_EQ(At(gx + 50, 10), Colour(9)) << k;
         }
         EXPECT_EQ(TextFrom(g_FontTable[0], 184, 6), std::to_string(c.value));
