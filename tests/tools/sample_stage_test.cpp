@@ -84,7 +84,9 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
             const cBackgroundData& back = stage.m_Backgrounds[i];
             EXPECT_EQ(back.m_strImage, grid.backs[i].image);
             EXPECT_EQ(back.m_bAutoX, grid.backs[i].driftX != 0 ? 1 : 0);
-            if (back.m_bAutoX) EXPECT_EQ(back.m_dFactorX, grid.backs[i].driftX) << "a drifting layer's speed";
+            if (back.m_bAutoX) {
+                EXPECT_EQ(back.m_dFactorX, grid.backs[i].driftX) << "a drifting layer's speed";
+            }
         }
 
         // Every placement stands at its cell and reads as its palette entry.
