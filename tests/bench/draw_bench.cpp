@@ -29,7 +29,6 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
 
 constexpr std::int32_t kCharas = 2000, kOnScreen = 100;
 constexpr DWORD kKeyed = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT;
@@ -55,14 +54,6 @@ void Sheet(std::int32_t index, int w, int h, bool keyed) {
         }
 }
 
-StageSpec BusyStage() {
-    StageSpec spec;
-    spec.grid.assign(100, std::string(500, '.'));
-    spec.grid[10][10] = 'H';
-    spec.level = 10;
-    return spec;
-}
-
 // The busy frame's stage and pictures, made once for each depth.
 class BusyFrame {
 public:
@@ -78,7 +69,7 @@ public:
         Sheet(56, 640, 480, true);
         Sheet(68, 640, 480, true);
         CreateFonts(g_FontTable.data(), g_FontDefTable.data(), kFontCount);
-        m_pStage = std::make_unique<PlayFixture>(BusyStage());
+        m_pStage = std::make_unique<PlayFixture>(testplay::OpenStage(500, 100, 10, 10, -1, 10));
         cStageData& stage = g_StageData;
         cBackgroundData back;
         back.m_nFillKind = 0;
