@@ -114,9 +114,9 @@ protected:
         LoadPlayBitmap(index, name, memory, mirror, keyed);
     }
 
-    PlayFixture& Stage(const StageSpec& spec = StageSpec{}) {
+    PlayFixture& Stage(const StageSpec& layout = StageSpec{}) {
         m_pStage.reset();
-        m_pStage = std::make_unique<PlayFixture>(spec);
+        m_pStage = std::make_unique<PlayFixture>(layout);
         return *m_pStage;
     }
     cPlayScene& Scene() { return m_pStage->Scene(); }
