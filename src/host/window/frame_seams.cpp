@@ -162,6 +162,12 @@ void Trace(std::string_view text) {
     AppendTraceLocked(std::string(text));
 }
 
+bool TraceEnabled() {
+    std::lock_guard lock(g_lock);
+    LoadedLocked();
+    return !g_seams.tracePath.empty();
+}
+
 void TraceF(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
