@@ -102,13 +102,13 @@ bool LoadStageFile(std::string_view name, std::int32_t numbered) {
     g_StageData.m_bLoaded = 0;
     ClearStageReadCancel();
     const bool started = thStageLoad.Start([](void*) { return static_cast<unsigned>(StageLoadThread()); }, nullptr);
-    if (!started) Log("The stage loader thread could not be started");
+    if (!started && !g_bClosing.load()) Log("The stage loader thread could not be started");
     if (started && !WaitForLoader()) return false;
     thStageLoad.Exit();
 
-    if (StageReadCancelRequested()) {
-        // The close path stopped the loader: the program is ending, and the
-        // stage is not played.
+    if (StageReadCancelRequested() || g_bClosing.load()) {
+        // The close path stopped the loader, or was served while it read: the
+        // program is ending, and the stage is not played.
         Log("Loading the stage file \"%s\" was abandoned", g_strStageFileName.c_str());
         return false;
     }
