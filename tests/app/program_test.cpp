@@ -30,6 +30,17 @@ TEST(Program, StartsAndClosesAfterTheGivenFrames) {
     EXPECT_NE(trace.find("30 close\n"), std::string::npos) << trace;
 }
 
+TEST(Program, TheCloseSeamClosesAtItsTraceEvent) {
+    // Posted during start-up, the close waits for the pump.
+    const auto run = RunGame(QUORVEL_BINARY, "game",
+                             {{"QUORVEL_CLOSE_ON", "InitGame"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "50"}});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string trace = testfiles::Read("game/trace.txt");
+    EXPECT_EQ(trace.rfind("0 InitGame \n0 close\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find(" WM_CLOSE\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("50 close"), std::string::npos) << trace;
+}
+
 TEST(Program, EscapeInAKeyScriptCloses) {
     testfiles::Write("game/keys.txt", "# frame keys\n10 LEFT\n20 ESCAPE LEFT\n");
     const auto run = RunGame(QUORVEL_BINARY, "game",

@@ -9,6 +9,7 @@
 #include "host/message_box.h"
 #include "host/messages.h"
 #include "host/paths.h"
+#include "host/window/frame_seams.h"
 #include "host/window/window.h"
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
@@ -83,6 +84,7 @@ bool CheckStageFile(std::string_view path) {
 std::int32_t StageLoadThread() {
     MarkStageLoaderThread();
     const std::string path = g_strStageFileName;
+    host::TraceF("stage load %s", path.c_str());
     const bool loaded = g_StageData.Load(path);
     if (loaded) g_StageData.m_bLoaded = 1;
     return loaded ? 1 : 0;
