@@ -41,6 +41,26 @@ TEST(Program, TheCloseSeamClosesAtItsTraceEvent) {
     EXPECT_EQ(trace.find("50 close"), std::string::npos) << trace;
 }
 
+// Without the dummy audio driver on a machine without a sound card, SDL's own
+// probing would write errors to standard error: the game does not let it.
+TEST(Program, NoSoundCardKeepsStandardErrorQuiet) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "1"}}).exitCode, 0);  // makes data\ quietly
+    std::filesystem::remove("game/Report_Game.txt");
+    const auto run = RunGame(QUORVEL_BINARY, "game",
+                             {{"QUORVEL_HEADLESS", "0"}, {"SDL_VIDEODRIVER", "dummy"}, {"QUORVEL_FRAMES", "5"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.stderrText, "");
+    const std::string report = testfiles::Read("game/Report_Game.txt");
+    int audioLines = 0;
+    for (std::size_t at = report.find("\nAudio: "); at != std::string::npos; at = report.find("\nAudio: ", at + 1))
+        ++audioLines;
+    EXPECT_EQ(audioLines, 1) << report;
+    EXPECT_NE(report.find("Audio: no sound card or sound server"), std::string::npos) << report;
+}
+
 TEST(Program, EscapeInAKeyScriptCloses) {
     testfiles::Write("game/keys.txt", "# frame keys\n10 LEFT\n20 ESCAPE LEFT\n");
     const auto run = RunGame(QUORVEL_BINARY, "game",
