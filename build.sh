@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Set-up, build and run of the game program.
-#   ./build.sh test    the whole test suite, normal and sanitizer builds
-#   ./build.sh play    the bundled sample game
-#   ./build.sh bench   the benchmarks
+#   ./build.sh test                 the whole test suite, normal and sanitizer builds
+#   ./build.sh play [ARGS]          the bundled sample game
+#   ./build.sh play --game DIR [ARGS]   a game folder of one's own
+#   ./build.sh bench                the benchmarks
+# ARGS are the game's own arguments (a stage file to test-play).
 set -euo pipefail
+CALLER_DIR=$PWD
 cd "$(dirname "$0")"
+ROOT=$PWD
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
@@ -28,6 +32,8 @@ install_missing() {
 }
 
 JOBS=$(nproc)
+# What the play command builds: the game and the sample game, no test.
+PLAY_TARGETS=(quorvel sample)
 
 configure() { # dir, cmake options...
   local dir=$1; shift
@@ -58,18 +64,33 @@ case "$cmd" in
     exit $status
     ;;
   play)
+    game=""
+    if [[ ${1:-} == --game ]]; then
+      [[ $# -ge 2 ]] || { echo "usage: $0 play --game DIR [game arguments]" >&2; exit 2; }
+      game=$(cd "$CALLER_DIR" && cd "$2" 2>/dev/null && pwd) || { echo "No folder $2" >&2; exit 2; }
+      shift 2
+      if [[ ! -d $game/data && ! -d $game/default ]]; then
+        echo "$game holds neither data/ nor default/: it is no game folder" >&2
+        exit 2
+      fi
+    fi
     install_missing
     configure build
-    cmake --build build -j "$JOBS"
-    # The build writes the sample game into build/sample (its project, bitmaps,
-    # sounds and music); the game runs there, and its first start copies the
-    # project from default\ to data\.
-    cd build/sample
+    if [[ -n $game ]]; then
+      cmake --build build -j "$JOBS" --target quorvel
+      cd "$game"
+    else
+      cmake --build build -j "$JOBS" --target "${PLAY_TARGETS[@]}"
+      # The build writes the sample game into build/sample (its project,
+      # bitmaps, sounds and music); the game runs there, and its first start
+      # copies the project from default\ to data\.
+      cd build/sample
+    fi
     if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
       echo "No display: the game runs headless for 600 frames."
       export QUORVEL_HEADLESS=1 QUORVEL_FRAMES=${QUORVEL_FRAMES:-600}
     fi
-    exec ../quorvel "$@"
+    exec "$ROOT/build/quorvel" "$@"
     ;;
   bench)
     install_missing
@@ -97,7 +118,7 @@ case "$cmd" in
     echo "start-up to the first frame and close: $(( (end - start) / 1000000 )) ms, resident $(( $(cat build-bench/startup.rss) / 1024 )) MB"
     ;;
   *)
-    echo "usage: $0 test|play|bench" >&2
+    echo "usage: $0 test|play [--game DIR] [game arguments]|bench" >&2
     exit 2
     ;;
 esac
