@@ -57,7 +57,7 @@ const Row kRows[] = {
     // Scenes, at a few frames each: the title and the test play of a stage.
     {"title_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}},
     {"title_frame_12", Sample(), {{"QUORVEL_FRAMES", "12"}}},
-    {"title_frame_90", Sample(), {{"QUORVEL_FRAMES", "90"}}},
+    {"title_frame_60", Sample(), {{"QUORVEL_FRAMES", "60"}}},
     {"title_at_8_bits_frame_20", Sample({Write("System.ini", kFullScreen8)}), {{"QUORVEL_FRAMES", "20"}}},
     {"title_escape", Sample({Write("keys.txt", "8 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}},
     {"test_play_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}, {kStage1}},

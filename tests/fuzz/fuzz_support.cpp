@@ -100,8 +100,8 @@ void Initialize(const Target& target) {
     std::atexit(&RemoveScratch);
     // Refusals are the point of the exercise; their lines go nowhere.
     host::SetLogSink(&DropLine);
-    if (!corpus.empty()) WriteSeeds(target, corpus);
     if (target.setUp != nullptr) target.setUp();
+    if (!corpus.empty()) WriteSeeds(target, corpus);
 }
 
 void LoadSampleProject() {

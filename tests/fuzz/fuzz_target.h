@@ -34,8 +34,9 @@ struct Target {
 };
 
 // The process's set-up: a scratch folder as the current folder, host log lines
-// dropped, the seeds copied into QUORVEL_FUZZ_CORPUS when it is set, then the
-// target's own set-up. The sample game is the folder QUORVEL_FUZZ_PROJECT.
+// dropped, the target's own set-up, then the seeds copied and written into
+// QUORVEL_FUZZ_CORPUS when it is set. The sample game is the folder
+// QUORVEL_FUZZ_PROJECT.
 void Initialize(const Target& target);
 
 // The sample project as the game has it after its start-up's reads: its

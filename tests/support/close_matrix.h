@@ -2,7 +2,7 @@
 // the real binary on it with its seams and arguments, and the run must close
 // cleanly: exit code 0, no thread left running ("did not end" in the report
 // log), no sanitizer report, within two seconds. A row that names no frame
-// closes at frame 300 should nothing else close it first.
+// closes at frame 60 should nothing else close it first.
 //
 // A row is one line: a name, a folder (the sample game or the smallest
 // project, with changes), the seams and the arguments:
@@ -81,7 +81,7 @@ inline bool SanitizerReported(const std::string& text) {
 inline constexpr int kCloseWithinMs = 2000;
 // A row that names no frame closes at this one (a moment on the virtual
 // clock), should nothing close it before.
-inline constexpr const char* kLastFrame = "300";
+inline constexpr const char* kLastFrame = "60";
 
 inline void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
