@@ -1,6 +1,8 @@
 // Stage files: the marker test, then the stage loader thread's body (here on
 // the fuzzer's own thread), reading into g_StageData in place against the
 // sample project, with every conversion and normalisation.
+#include <filesystem>
+
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_file.h"
 #include "data/stage/stage_read_cancel.h"
@@ -10,18 +12,20 @@ namespace {
 
 constexpr const char* kPath = "data\\lvl7\\Fuzz.lvl7_000";
 
-// A stage of a few placements beside the sample's whole ones: small inputs
-// are read many times faster.
+// The sample's stages, their palettes whole but their placements cut to a
+// few of each kind: a stage is read at the pace of its records, and these
+// seeds keep the variety of the sample's at a fraction of its bytes.
+constexpr std::size_t kPlacedKept = 16;
+
 void WriteSeeds(const std::string& folder) {
-    cStageData stage;
-    cCharaData hero;
-    hero.m_nKind = 0;
-    hero.m_nImage = 1;
-    stage.m_Charas.push_back(hero);
-    cBlockData block;
-    block.m_nImage = 1;
-    stage.m_Blocks.push_back(block);
-    stage.Save(folder + "Small.lvl7_000");
+    for (const auto& entry : std::filesystem::directory_iterator(fuzzing::SampleGame() / "default" / "lvl7")) {
+        const std::string name = entry.path().filename().string();
+        cStageData stage;
+        if (!stage.Load("data\\lvl7\\" + name)) continue;
+        if (stage.m_Blocks.size() > kPlacedKept) stage.m_Blocks.resize(kPlacedKept);
+        if (stage.m_Items.size() > kPlacedKept) stage.m_Items.resize(kPlacedKept);
+        stage.Save(folder + "Cut-" + name);
+    }
 }
 
 void Run(std::span<const std::uint8_t> input) {
@@ -35,4 +39,4 @@ void Run(std::span<const std::uint8_t> input) {
 
 }  // namespace
 
-QUORVEL_FUZZ_HARNESS({"stage", {"default/lvl7/*.lvl7_*"}, &WriteSeeds, &fuzzing::LoadSampleProject, &Run})
+QUORVEL_FUZZ_HARNESS({"stage", {}, &WriteSeeds, &fuzzing::LoadSampleProject, &Run})
