@@ -28,6 +28,9 @@ std::string StageFailingACheckedAccess() {
 }
 
 const char* const kStage1 = "data/lvl7/Stage01-1.lvl7";
+
+// The frame whose end closes the run.
+std::pair<const std::string, std::string> CloseAt(int n) { return {"QUORVEL_FRAMES", std::to_string(n)}; }
 const std::string kFullScreen8 = "WindowMode=0\r\nBpp=8\r\nExit\r\n";
 
 const Row kRows[] = {
@@ -54,12 +57,25 @@ const Row kRows[] = {
     {"close_at_init_game_with_a_start_file", Sample(), {{"QUORVEL_CLOSE_ON", "InitGame"}}, {kStage1}},
     {"close_while_the_stage_loads", Sample(), {{"QUORVEL_CLOSE_ON", "stage load"}}, {kStage1}},
     {"smallest_project_first_start", [](const std::filesystem::path&) {}, {{"QUORVEL_FRAMES", "2"}}},
-    // Scenes, at a few frames each: the title and the test play of a stage.
+    // Scenes, at a few frames each (the menus' keys: Z decides, X cancels).
     {"title_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}},
     {"title_frame_12", Sample(), {{"QUORVEL_FRAMES", "12"}}},
-    {"title_frame_60", Sample(), {{"QUORVEL_FRAMES", "60"}}},
+    {"title_frame_40", Sample(), {{"QUORVEL_FRAMES", "40"}}},
     {"title_at_8_bits_frame_20", Sample({Write("System.ini", kFullScreen8)}), {{"QUORVEL_FRAMES", "20"}}},
     {"title_escape", Sample({Write("keys.txt", "8 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}},
+    {"title_quit_entry", Sample({Write("keys.txt", Taps({{16, "UP"}, {18, "Z"}}))}), {{"QUORVEL_KEYS", "keys.txt"}}},
+    {"world_map_fading_in", Sample({Write("keys.txt", Taps({{16, "Z"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(30)}},
+    {"world_map_walking", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "RIGHT"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(48)}},
+    {"world_map_question", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "RIGHT"}, {55, "RIGHT"}, {65, "RIGHT"},
+                                                        {75, "UP"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(88)}},
+    {"world_menu", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "X"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(60)}},
+    {"stage_select", Sample({Write("keys.txt", Taps({{16, "DOWN"}, {18, "DOWN"}, {20, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(40)}},
+    {"options", Sample({Write("keys.txt", Taps({{16, "UP"}, {18, "UP"}, {20, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(40)}},
+    {"free_play_dialog", Sample({Write("keys.txt", Taps({{16, "DOWN"}, {18, "DOWN"}, {20, "DOWN"}, {22, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(30)}},
     {"test_play_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}, {kStage1}},
     {"test_play_frame_30", Sample(), {{"QUORVEL_FRAMES", "30"}}, {kStage1}},
     {"test_play_escape", Sample({Write("keys.txt", "5 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}, {kStage1}},

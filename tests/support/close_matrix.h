@@ -1,7 +1,8 @@
 // The whole-program close matrix: each row makes a game folder ready, runs
 // the real binary on it with its seams and arguments, and the run must close
 // cleanly: exit code 0, no thread left running ("did not end" in the report
-// log), no sanitizer report, within two seconds. A row that names no frame
+// log), no sanitizer report, within two seconds (six in the sanitizer build,
+// which runs the program several times slower). A row that names no frame
 // closes at frame 60 should nothing else close it first.
 //
 // A row is one line: a name, a folder (the sample game or the smallest
@@ -19,6 +20,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -73,12 +75,26 @@ inline Change Cut(std::string path, std::size_t keep) {
     return [path, keep] { testfiles::Write(path, testfiles::Read(path).substr(0, keep)); };
 }
 
+// A key script (QUORVEL_KEYS) of taps: each key held for one frame.
+//   Write("keys.txt", Taps({{20, "Z"}, {60, "X"}}))
+inline std::string Taps(std::initializer_list<std::pair<int, const char*>> taps) {
+    std::string script;
+    for (const auto& [frame, key] : taps)
+        script += std::to_string(frame) + " " + key + "\n" + std::to_string(frame + 1) + "\n";
+    return script;
+}
+
 // A sanitizer's report on standard error.
 inline bool SanitizerReported(const std::string& text) {
     return text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos;
 }
 
+// Two seconds; the sanitizer build runs the program several times slower.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr int kCloseWithinMs = 6000;
+#else
 inline constexpr int kCloseWithinMs = 2000;
+#endif
 // A row that names no frame closes at this one (a moment on the virtual
 // clock), should nothing close it before.
 inline constexpr const char* kLastFrame = "60";
