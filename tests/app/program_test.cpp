@@ -61,10 +61,14 @@ TEST(Program, NoSoundCardKeepsStandardErrorQuiet) {
     EXPECT_NE(report.find("Audio: no sound card or sound server"), std::string::npos) << report;
 }
 
+// Counted in frames, the UI thread's answer is only meaningful on a paced
+// clock: the virtual one runs frames as fast as the game thread can, however
+// late a busy machine schedules the UI thread.
 TEST(Program, EscapeInAKeyScriptCloses) {
     testfiles::Write("game/keys.txt", "# frame keys\n10 LEFT\n20 ESCAPE LEFT\n");
     const auto run = RunGame(QUORVEL_BINARY, "game",
-                             {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "500"}});
+                             {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "500"},
+                              {"QUORVEL_CLOCK", "real"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const std::string trace = testfiles::Read("game/trace.txt");
