@@ -6,9 +6,22 @@
 
 #include <cstdint>
 
-// One running entry of アニメの実行, tagged with the key of the flow that
-// started it.
-class cAnimEntry {};
+#include "platform/display/animation.h"
+
+// One running entry of アニメの実行 or of a flow's animation schedule, played
+// beside the character's main animation and tagged with the key of the flow
+// that started it, so that ending, pausing or resuming the flow reaches it.
+// Both step counters start at 0; the drawing of the character advances the
+// entry and counts the second one down (an entry whose counters are both
+// still 0 has not advanced yet).
+class cAnimEntry {
+public:
+    cAnimation m_Anim;  // one sequence: the animation's frames
+    std::int32_t m_nFirstCount = 0;
+    std::int32_t m_nSecondCount = 0;
+    std::int32_t m_nFlowKey = 0;
+    std::int32_t m_bPaused = 0;
+};
 
 class cCharaEffect {
 public:
