@@ -9,6 +9,7 @@
 //   back   bmp\back\青空.bmp  a background layer, first the farthest
 //   timer  300                the time limit in seconds, 0 none
 //   palette stage             the definitions are the stage's own (default: common)
+//   welcome ようこそ！         a greeting shown as the stage opens (optional)
 //   map
 //   ....................
 //
@@ -55,6 +56,7 @@ struct StageGrid {
     std::vector<std::string> backs;  // CP932 file names
     int timer = 0;
     bool ownPalette = false;
+    std::string welcome;  // CP932; empty: none
     int width = 0;
     int height = 0;
     std::vector<std::string> rows;
