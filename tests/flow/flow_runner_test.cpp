@@ -305,6 +305,28 @@ TEST_F(Runner, EndingTheOtherFlowsBreaksThemUntilTheirNextStep) {
     EXPECT_EQ(testflow::TakeTags(), "Y");
 }
 
+// A character's step nested in another's (its death inside a command)
+// leaves the outer step's pointers; one that ends the character leaves none.
+TEST_F(Runner, AStepPutsBackThePointersItFoundUnlessItEndsTheCharacter) {
+    cChara& outer = Build({{{'A', 22, false, 5}}});
+    cChara& inner = Build({{{'B', 22, false, 5}}});
+    Start(outer, 0);
+    Start(inner, 0);
+    scene().m_pCurChara = &outer;
+    scene().m_pCurFlow = &outer.m_Flows[0];
+    scene().m_pCurCommand = &outer.m_Flows[0].m_Commands[0];
+    inner.Act(0);
+    EXPECT_EQ(scene().m_pCurChara, &outer);
+    EXPECT_EQ(scene().m_pCurFlow, &outer.m_Flows[0]);
+    EXPECT_EQ(scene().m_pCurCommand, &outer.m_Flows[0].m_Commands[0]);
+    testflow::OnRun() = [](cCharaBase& chara, cCommand&) { chara.m_nHP = 0; };
+    EXPECT_EQ(inner.Act(0), 1);
+    EXPECT_EQ(scene().m_pCurChara, nullptr);
+    EXPECT_EQ(scene().m_pCurFlow, nullptr);
+    EXPECT_EQ(scene().m_pCurCommand, nullptr);
+    EXPECT_EQ(testflow::TakeTags(), "BB");
+}
+
 // A ステージ開始前 flow runs its no-wait commands of kinds 16 and up at once;
 // a nested start restores the current flow and command it found.
 TEST_F(Runner, AStageStartFlowRunsInsideItsStartAndRestoresThePointers) {
