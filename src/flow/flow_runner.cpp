@@ -82,6 +82,18 @@ std::int32_t cCommand::CalcMoveSpeed(std::int32_t copyIndex) {
     return m_nLength;
 }
 
+void cFlow::Link(const cEdFlow& stored) {
+    m_pEdFlow = &stored;
+    m_nTrigger = stored.m_nTrigger;
+    m_nRunGroup = stored.m_nRunGroup;
+    m_KeyConds.resize(stored.m_KeyCondList.size());
+    m_KeyReqs.resize(stored.m_KeyCondList.size());
+    for (std::size_t k = 0; k < stored.m_KeyCondList.size(); ++k) {
+        m_KeyConds[k] = &stored.m_KeyCondList[k];
+        cCharaBase::ReadKeyRequirements(stored.m_KeyCondList[k], m_KeyReqs[k]);
+    }
+}
+
 void cFlow::Start() {
     cPlayScene& scene = PlayScene();
     cCharaBase* chara = scene.m_pCurChara;

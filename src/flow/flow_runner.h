@@ -34,6 +34,19 @@ struct cAnimSchedule {
     std::int32_t m_bPlay = 0;       // 0 for the jump and sword commands
 };
 
+// A key condition as the flow's key sequence reads it, made when the flow
+// is linked to its stored flow: the keys it asks for in their order with
+// their requirements (1 pressed, 2 released), its mode, duration and mirror.
+struct cKeyRequirements {
+    std::int32_t count = 0;  // the entries of keys and requirements in use
+    std::uint8_t keys[kKeyEntryCount] = {};
+    std::uint8_t requirements[kKeyEntryCount] = {};
+    std::uint8_t mode = 0;
+    std::uint8_t anyTime = 0;
+    std::uint8_t mirror = 0;
+    std::int16_t minTime = 0, maxTime = 0;
+};
+
 // A running instance of one stored command.
 class cCommand {
 public:
@@ -77,6 +90,7 @@ public:
     const cEdFlow* m_pEdFlow = nullptr;
     std::uint8_t m_bCondLatched = 0;
     cVector<const cEdKeyCondition*> m_KeyConds;
+    cVector<cKeyRequirements> m_KeyReqs;  // m_KeyConds as read, entry for entry
     std::int32_t m_bKeyHeld = 0;
     cVector<cCommand> m_Commands;
     cVector<cAnimSchedule> m_AnimSchedule;
@@ -93,6 +107,14 @@ public:
     // A ステージ開始前 flow whose commands run inside its Start right now: a
     // start from one of them neither runs them again nor recurses.
     std::int32_t m_bInline = 0;
+    // The stored flow's trigger and run group, kept beside it (the trigger
+    // pass reads them for every flow of every character).
+    std::int8_t m_nTrigger = -1;
+    std::uint8_t m_nRunGroup = 0;
+
+    // Points the flow at a stored flow: its trigger, run group and key
+    // conditions (read as the key sequence reads them).
+    void Link(const cEdFlow& stored);
 
     // Starts the flow for the play scene's current character; a ステージ開始前
     // flow runs its no-wait commands at once and ends.
@@ -104,8 +126,8 @@ public:
     void Pause() { m_bPaused = 1; }
     void Resume() { m_bPaused = 0; }
 
-    std::int32_t Trigger() const { return m_pEdFlow ? m_pEdFlow->m_nTrigger : -1; }
-    std::int32_t RunGroup() const { return m_pEdFlow ? m_pEdFlow->m_nRunGroup : 0; }
+    std::int32_t Trigger() const { return m_nTrigger; }
+    std::int32_t RunGroup() const { return m_nRunGroup; }
 };
 
 // Lengths in steps, formed wide and kept in 32 bits; a double is truncated

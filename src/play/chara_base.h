@@ -262,10 +262,13 @@ public:
     void ResumeFlowAnims(std::int32_t key);
 
     // Key conditions over the key-change logs of an input. A position in a
-    // key's log is a run (0 the newest) and the frames left in it.
+    // key's log is a run (0 the newest) and the frames left in it; it keeps
+    // the log's runs at hand (none: every run is blank).
     struct KeyLogPos {
-        std::int32_t run = 0;
-        std::int32_t left = 0;
+        const KeyLogPair* runs;
+        std::int32_t oldest;  // the last run a position may reach
+        std::int32_t run;
+        std::int32_t left;
     };
     using KeyPositions = KeyLogPos[kKeyEntryCount];
     std::int32_t CheckKeyConditions(cFlow& flow);
@@ -273,15 +276,22 @@ public:
     // condition matched at the newest runs and each earlier one before it,
     // within the flow's tolerance.
     bool KeySequenceHolds(const cFlow& flow) const;
-    // One condition at the positions; matchedLeft: the fewest frames left
-    // among the keys that held (0 when none held).
-    static bool MatchKeyCondition(const cInput& input, const cEdKeyCondition& condition, const KeyPositions& positions,
-                                  bool mirrored, std::int32_t& matchedLeft);
+    // A key condition as a sequence reads it; a condition of fewer than 19
+    // keys meets the checked access for the missing ones.
+    static void ReadKeyRequirements(const cEdKeyCondition& condition, cKeyRequirements& out);
+    // One condition at the positions, its left and right keys traded when
+    // mirrored; matchedLeft: the fewest frames left among the keys that held
+    // (0 when none held).
+    static bool MatchKeyCondition(const cKeyRequirements& condition, const KeyPositions& positions, bool mirrored,
+                                  std::int32_t& matchedLeft);
     static bool KeyStateMatches(const KeyLogPair& run, std::int32_t left, std::uint8_t requirement,
-                                const cEdKeyCondition& condition);
-    // Every position of the keys listed moved back (older) or forward by frames.
-    static void StepKeyLogs(const cInput& input, KeyPositions& positions, const std::uint8_t* keys,
-                            std::int32_t keyCount, std::int32_t frames, bool back);
+                                const cKeyRequirements& condition);
+    // The newest run of key's log of the input.
+    static KeyLogPos NewestKeyLogPos(const cInput& input, std::int32_t key);
+    // Every position of the keys listed moved back (older) or forward by
+    // frames. Stepping at once or frame by frame ends in the same place.
+    static void StepKeyLogs(KeyPositions& positions, const std::uint8_t* keys, std::int32_t keyCount,
+                            std::int64_t frames, bool back);
     static std::int32_t FirstKeyDir(const cInput& input);
     static bool KeyConditionHoldsNow(const cInput& input, const cEdKeyCondition& condition);
 

@@ -116,7 +116,7 @@ void cCharaBase::AddFlows(const cVector<cEdFlow>& flows, std::int32_t facing, bo
         cFlow& flow = m_Flows[base + f];
         cEdFlow& ed = stored[base + f];
         flow.m_nNo = static_cast<std::int32_t>(base + f);
-        flow.m_pEdFlow = &ed;
+        flow.Link(ed);
         flow.m_nKey = m_nNextFlowKey;
         m_nNextFlowKey = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nNextFlowKey) + 1);
         flow.m_Commands.assign(ed.m_CommandList.size(), cCommand{});

@@ -17,9 +17,7 @@ void cCharaBase::RelinkFlows() {
         cFlow& flow = m_Flows[i];
         const cEdFlow& ed = VecAt(stored, static_cast<std::int32_t>(i));
         flow.m_nNo = static_cast<std::int32_t>(i);
-        flow.m_pEdFlow = &ed;
-        flow.m_KeyConds.resize(ed.m_KeyCondList.size());
-        for (std::size_t k = 0; k < ed.m_KeyCondList.size(); ++k) flow.m_KeyConds[k] = &ed.m_KeyCondList[k];
+        flow.Link(ed);
         for (std::size_t c = 0; c < flow.m_Commands.size(); ++c)
             flow.m_Commands[c].m_pEdCommand = &VecAt(ed.m_CommandList, static_cast<std::int32_t>(c));
     }

@@ -52,113 +52,182 @@ std::int32_t ClampFrames(std::int64_t frames) {
 }  // namespace
 
 bool cCharaBase::KeyStateMatches(const KeyLogPair& run, std::int32_t left, std::uint8_t requirement,
-                                 const cEdKeyCondition& condition) {
+                                 const cKeyRequirements& condition) {
     if (requirement == 1)
         return run.bPressed != 0 &&
-               (condition.m_bAnyTime ? left > 0 : condition.m_nMinTime <= left && left <= condition.m_nMaxTime);
+               (condition.anyTime ? left > 0 : condition.minTime <= left && left <= condition.maxTime);
     if (requirement == 2) return run.bPressed == 0 && left > 0;
     return false;
 }
 
-bool cCharaBase::MatchKeyCondition(const cInput& input, const cEdKeyCondition& condition,
-                                   const KeyPositions& positions, bool mirrored, std::int32_t& matchedLeft) {
-    std::int32_t holds = 0, fails = 0;
-    std::int32_t fewest = std::numeric_limits<std::int32_t>::max();
+void cCharaBase::ReadKeyRequirements(const cEdKeyCondition& condition, cKeyRequirements& out) {
+    out.count = 0;
+    out.mode = condition.m_nMode;
+    out.anyTime = condition.m_bAnyTime;
+    out.mirror = condition.m_bMirror;
+    out.minTime = condition.m_nMinTime;
+    out.maxTime = condition.m_nMaxTime;
     for (std::int32_t k = 0; k < kKeyEntryCount; ++k) {
         const std::uint8_t requirement = VecAt(condition.m_Keys, k);
         if (!IsRequirement(requirement)) continue;
-        const std::int32_t key = mirrored ? kMirroredKey[k] : k;
-        const KeyLogPos& position = positions[key];
-        if (KeyStateMatches(RunAt(KeyLog(input, key), position.run), position.left, requirement, condition)) {
+        out.keys[out.count] = static_cast<std::uint8_t>(k);
+        out.requirements[out.count] = requirement;
+        ++out.count;
+    }
+}
+
+bool cCharaBase::MatchKeyCondition(const cKeyRequirements& condition, const KeyPositions& positions, bool mirrored,
+                                   std::int32_t& matchedLeft) {
+    std::int32_t holds = 0, fails = 0;
+    std::int32_t fewest = std::numeric_limits<std::int32_t>::max();
+    for (std::int32_t i = 0; i < condition.count; ++i) {
+        const KeyLogPos& position = positions[mirrored ? kMirroredKey[condition.keys[i]] : condition.keys[i]];
+        const KeyLogPair& run = position.runs ? position.runs[position.run] : kBlankRun;
+        if (KeyStateMatches(run, position.left, condition.requirements[i], condition)) {
             ++holds;
             fewest = std::min(fewest, position.left);
-            if (condition.m_nMode == 1) break;
+            if (condition.mode == 1) break;
         } else {
             ++fails;
         }
     }
     matchedLeft = holds > 0 ? fewest : 0;
-    return ModeHolds(condition.m_nMode, holds, fails);
+    return ModeHolds(condition.mode, holds, fails);
 }
 
-void cCharaBase::StepKeyLogs(const cInput& input, KeyPositions& positions, const std::uint8_t* keys,
-                             std::int32_t keyCount, std::int32_t frames, bool back) {
+cCharaBase::KeyLogPos cCharaBase::NewestKeyLogPos(const cInput& input, std::int32_t key) {
+    const cVector<KeyLogPair>& log = KeyLog(input, key);
+    if (log.empty()) return KeyLogPos{nullptr, 0, 0, 0};
+    return KeyLogPos{log.data(), std::min<std::int32_t>(31, static_cast<std::int32_t>(log.size()) - 1), 0,
+                     log.front().nFrames};
+}
+
+void cCharaBase::StepKeyLogs(KeyPositions& positions, const std::uint8_t* keys, std::int32_t keyCount,
+                             std::int64_t frames, bool back) {
     for (std::int32_t i = 0; i < keyCount; ++i) {
-        const cVector<KeyLogPair>& log = KeyLog(input, keys[i]);
-        const std::int32_t oldest = std::min<std::int32_t>(31, static_cast<std::int32_t>(log.size()) - 1);
         KeyLogPos& position = positions[keys[i]];
+        const KeyLogPair* runs = position.runs;
+        std::int32_t run = position.run;
         std::int64_t left = position.left;
         if (back) {
             left -= frames;
-            while (left <= 0 && position.run < oldest) {
-                ++position.run;
-                left += RunAt(log, position.run).nFrames;
-            }
+            while (left <= 0 && run < position.oldest) left += runs[++run].nFrames;
         } else {
             left += frames;
-            while (position.run > 0 && left > RunAt(log, position.run).nFrames) {
-                left -= RunAt(log, position.run).nFrames;
-                --position.run;
-            }
+            while (run > 0 && left > runs[run].nFrames) left -= runs[run--].nFrames;
         }
+        position.run = run;
         position.left = ClampFrames(left);
     }
 }
 
-bool cCharaBase::KeySequenceHolds(const cFlow& flow) const {
-    const std::int32_t count = static_cast<std::int32_t>(flow.m_KeyConds.size());
-    if (count == 0) return true;
-    const cInput& input = VecAt(g_Input, 0);
-    const cCharaBase* current = PlayScene().m_pCurChara;
-    const bool facesLeft = current && !current->m_bFaceRight;
-    const std::int32_t tolerance = flow.m_pEdFlow ? flow.m_pEdFlow->m_nKeyTolerance : 0;
+namespace {
 
-    // Only the keys some condition asks for have positions that matter.
-    bool asked[kKeyEntryCount] = {};
-    for (const cEdKeyCondition* condition : flow.m_KeyConds) {
-        if (!condition) return false;
-        const bool mirrored = condition->m_bMirror && facesLeft;
-        const std::size_t keys = std::min<std::size_t>(kKeyEntryCount, condition->m_Keys.size());
-        for (std::size_t k = 0; k < keys; ++k)
-            if (IsRequirement(condition->m_Keys[k])) asked[mirrored ? kMirroredKey[k] : k] = true;
-    }
-    std::uint8_t keys[kKeyEntryCount];
-    std::int32_t keyCount = 0;
-    KeyPositions positions;
-    for (std::int32_t key = 0; key < kKeyEntryCount; ++key) {
-        if (!asked[key]) continue;
-        keys[keyCount++] = static_cast<std::uint8_t>(key);
-        positions[key] = KeyLogPos{0, RunAt(KeyLog(input, key), 0).nFrames};
+// The positions of one sequence check at its time offset t (frames back from
+// now). Stepping is the same at once as frame by frame, so a key's position
+// is brought to t only when a condition asks for it, and keys no condition
+// asks for never move.
+class KeyWalk {
+public:
+    KeyWalk(const cInput& input, bool facesLeft) : m_Input(input), m_bFacesLeft(facesLeft) {}
+
+    std::int64_t t = 0;
+
+    bool Match(const cKeyRequirements& condition, std::int32_t& matchedLeft) {
+        const bool mirrored = condition.mirror && m_bFacesLeft;
+        Bring(condition, mirrored);
+        return cCharaBase::MatchKeyCondition(condition, m_Positions, mirrored, matchedLeft);
     }
 
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        const cEdKeyCondition& condition = *flow.m_KeyConds[static_cast<std::size_t>(i)];
-        const bool mirrored = condition.m_bMirror && facesLeft;
-        std::int32_t matchedLeft = 0;
-        bool matches = MatchKeyCondition(input, condition, positions, mirrored, matchedLeft);
-        if (!matches) {
-            // The newest condition holds now or never; an earlier one may
-            // have ended up to the tolerance before the later one began.
-            if (i == count - 1 || tolerance == 0) return false;
-            std::int32_t tried = 0;
-            while (!matches && tried < tolerance) {
-                StepKeyLogs(input, positions, keys, keyCount, 1, true);
-                ++tried;
-                matches = MatchKeyCondition(input, condition, positions, mirrored, matchedLeft);
+    // The tries 1..tolerance, each a frame further back: true at the first
+    // that matches (t stands there), else t stands at the last. Between two
+    // changes of a key's state every try gives the same answer, so only
+    // the frames where one of the condition's keys changes are tried.
+    bool SearchBack(const cKeyRequirements& condition, std::int32_t tolerance, std::int32_t& matchedLeft) {
+        const std::int64_t start = t;
+        std::int64_t tried = 0;
+        for (;;) {
+            const std::int64_t next = NextChange(condition, condition.mirror && m_bFacesLeft);
+            if (tried + next > tolerance) {
+                t = start + tolerance;
+                return false;
             }
-            if (!matches) {
-                StepKeyLogs(input, positions, keys, keyCount, tried + 1, false);
-                if (!MatchKeyCondition(input, condition, positions, mirrored, matchedLeft)) return false;
+            tried += next;
+            t = start + tried;
+            if (Match(condition, matchedLeft)) return true;
+        }
+    }
+
+private:
+    void Bring(const cKeyRequirements& condition, bool mirrored) {
+        for (std::int32_t i = 0; i < condition.count; ++i) {
+            const std::uint8_t key = mirrored ? kMirroredKey[condition.keys[i]] : condition.keys[i];
+            if (!(m_Ready & (1u << key))) {
+                m_Positions[key] = cCharaBase::NewestKeyLogPos(m_Input, key);
+                m_At[key] = 0;
+                m_Ready |= 1u << key;
+            }
+            if (const std::int64_t frames = t - m_At[key]; frames != 0) {
+                cCharaBase::StepKeyLogs(m_Positions, &key, 1, frames > 0 ? frames : -frames, frames > 0);
+                m_At[key] = t;
+            }
+        }
+    }
+
+    // Frames back to the next place where a key of the condition may hold
+    // otherwise: its run ends (or, in the oldest run, no frames are left),
+    // or its frames left cross the bounds of the condition's duration.
+    std::int64_t NextChange(const cKeyRequirements& condition, bool mirrored) const {
+        std::int64_t next = std::numeric_limits<std::int64_t>::max() / 2;
+        for (std::int32_t i = 0; i < condition.count; ++i) {
+            const std::uint8_t key = mirrored ? kMirroredKey[condition.keys[i]] : condition.keys[i];
+            const std::int64_t left = m_Positions[key].left;
+            if (left > 0) next = std::min(next, left);
+            if (condition.requirements[i] == 1 && !condition.anyTime) {
+                if (left > condition.maxTime) next = std::min<std::int64_t>(next, left - condition.maxTime);
+                if (left >= condition.minTime) next = std::min<std::int64_t>(next, left - condition.minTime + 1);
+            }
+        }
+        return next;
+    }
+
+    const cInput& m_Input;
+    const bool m_bFacesLeft;
+    // A key's position and offset are set when it is first brought.
+    cCharaBase::KeyPositions m_Positions;
+    std::int64_t m_At[kKeyEntryCount];
+    std::uint32_t m_Ready = 0;
+};
+
+}  // namespace
+
+bool cCharaBase::KeySequenceHolds(const cFlow& flow) const {
+    const std::int32_t count = static_cast<std::int32_t>(flow.m_KeyReqs.size());
+    if (count == 0) return true;
+    const cCharaBase* current = PlayScene().m_pCurChara;
+    const std::int32_t tolerance = flow.m_pEdFlow ? flow.m_pEdFlow->m_nKeyTolerance : 0;
+    KeyWalk walk(VecAt(g_Input, 0), current && !current->m_bFaceRight);
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        const cKeyRequirements& condition = flow.m_KeyReqs[static_cast<std::size_t>(i)];
+        std::int32_t matchedLeft = 0;
+        if (!walk.Match(condition, matchedLeft)) {
+            // The newest condition holds now or never; an earlier one may
+            // have ended up to the tolerance before the later one began, or
+            // the frame after it began.
+            if (i == count - 1 || tolerance == 0) return false;
+            if (!walk.SearchBack(condition, tolerance, matchedLeft)) {
+                walk.t -= tolerance + 1;
+                if (!walk.Match(condition, matchedLeft)) return false;
             }
         }
         if (i == 0) return true;
-        StepKeyLogs(input, positions, keys, keyCount, matchedLeft, true);
+        walk.t += matchedLeft;
     }
     return true;
 }
 
 std::int32_t cCharaBase::CheckKeyConditions(cFlow& flow) {
-    if (flow.m_KeyConds.empty()) return 1;
+    if (flow.m_KeyReqs.empty()) return 1;
     if (flow.m_pEdFlow && flow.m_pEdFlow->m_bKeyContinuous) return KeySequenceHolds(flow) ? 1 : 0;
     if (!KeySequenceHolds(flow)) {
         flow.m_bKeyHeld = 0;

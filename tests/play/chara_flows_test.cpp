@@ -276,6 +276,7 @@ void ExpectOwnPointers(const cCharaBase& chara) {
         EXPECT_EQ(flow.m_pEdFlow, &stored);
         ASSERT_EQ(flow.m_KeyConds.size(), stored.m_KeyCondList.size());
         for (std::size_t k = 0; k < flow.m_KeyConds.size(); ++k) EXPECT_EQ(flow.m_KeyConds[k], &stored.m_KeyCondList[k]);
+        EXPECT_EQ(flow.m_KeyReqs.size(), flow.m_KeyConds.size());
         ASSERT_EQ(flow.m_Commands.size(), stored.m_CommandList.size());
         for (std::size_t c = 0; c < flow.m_Commands.size(); ++c)
             EXPECT_EQ(flow.m_Commands[c].m_pEdCommand, &stored.m_CommandList[c]);

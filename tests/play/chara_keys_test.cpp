@@ -61,14 +61,14 @@ protected:
     ~KeySequence() override { fixture.Scene().m_pCurChara = nullptr; }
 
     // A flow of these conditions, oldest first.
-    void Use(const std::vector<Cond>& conds, int tolerance, bool continuous = false) {
+    void Use(const std::vector<Cond>& conds, int tolerance, bool continuous = false, std::uint8_t group = 0) {
         stored = cEdFlow();
         stored.m_nKeyTolerance = static_cast<std::uint8_t>(tolerance);
         stored.m_bKeyContinuous = continuous;
+        stored.m_nRunGroup = group;
         for (const Cond& c : conds) stored.m_KeyCondList.push_back(MakeCondition(c));
         flow = cFlow();
-        flow.m_pEdFlow = &stored;
-        for (const cEdKeyCondition& condition : stored.m_KeyCondList) flow.m_KeyConds.push_back(&condition);
+        flow.Link(stored);
     }
 
     PlayFixture fixture;
@@ -164,8 +164,7 @@ TEST_F(KeySequence, EdgeTriggeredStartsOncePerPressContinuousWhileHeld) {
 }
 
 TEST_F(KeySequence, AHeldEdgeKeyKeepsItsRunGroupTaken) {
-    Use({Cond{{{kRight, 1}}}}, 0);
-    stored.m_nRunGroup = 4;
+    Use({Cond{{{kRight, 1}}}}, 0, false, 4);
     cPlayer& hero = fixture.Hero();
     SetLogs({{kRight, {{true, 3}}}});
     EXPECT_EQ(hero.CheckKeyConditions(flow), 1);
@@ -198,11 +197,13 @@ TEST_F(KeySequence, FullLogsAreWalkedNoFurtherThanTheirOldestRun) {
 TEST_F(KeySequence, AConditionWithFewerKeysMeetsTheCheckedAccess) {
     cEdKeyCondition shortened = MakeCondition(Cond{{{kRight, 1}}});
     shortened.m_Keys.resize(5);
-    cPlayer::KeyPositions positions{};
-    positions[kRight] = {0, 3};
     SetLogs({{kRight, {{true, 3}}}});
+    cPlayer::KeyPositions positions{};
+    positions[kRight] = cCharaBase::NewestKeyLogPos(VecAt(g_Input, 0), kRight);
     std::int32_t left = 0;
-    EXPECT_TRUE(cCharaBase::MatchKeyCondition(VecAt(g_Input, 0), shortened, positions, false, left));
+    cKeyRequirements read;
+    cCharaBase::ReadKeyRequirements(shortened, read);
+    EXPECT_TRUE(cCharaBase::MatchKeyCondition(read, positions, false, left));
     EXPECT_EQ(left, 3);
     EXPECT_NE(testfiles::Read("Report_Game.txt").find("err V[5]"), std::string::npos);
 }
