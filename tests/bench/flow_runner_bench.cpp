@@ -43,19 +43,12 @@ cCharaData FourFlows() {
     return def;
 }
 
-void BM_FlowFrame(benchmark::State& state) {
-    testplay::StageSpec spec;
-    spec.grid.assign(12, std::string(300, '.'));
-    spec.grid[10][1] = 'H';
-    spec.level = 10;
-    PlayFixture fixture(spec);
-    const cCharaData def = FourFlows();
-    for (std::int32_t i = 0; i < kCharas; ++i) fixture.AddChara(def, i, 3);
-    // Logs of a player who has been at the keys a while: 32 runs each. Button
-    // 1 is held now, so the newest step of the sequence holds at every pass;
-    // right was last let go for 12 frames and down for 1000, so the earlier
-    // steps are searched through the whole tolerance (and the step after
-    // it), and the sequence never holds.
+// Logs of a player who has been at the keys a while: 32 runs each. Button 1
+// is held now, so the newest step of the sequence holds at every pass; right
+// was last let go for 12 frames and down for 1000, so the earlier steps are
+// searched through the whole tolerance (and the frame after it), and the
+// sequence never holds.
+void SearchedLogs() {
     cInput& input = VecAt(g_Input, 0);
     input.TrimKeyLog();
     for (std::int32_t run = 0; run < 32; ++run) {
@@ -64,6 +57,17 @@ void BM_FlowFrame(benchmark::State& state) {
         input.m_DirLog[2][at] = KeyLogPair{run % 2 == 0, run % 2 == 0 ? 3 : 12};
         input.m_DirLog[4][at] = KeyLogPair{run % 2, run == 0 ? 1000 : 3 + (run * 11) % 15};
     }
+}
+
+void BM_FlowFrame(benchmark::State& state) {
+    testplay::StageSpec spec;
+    spec.grid.assign(12, std::string(300, '.'));
+    spec.grid[10][1] = 'H';
+    spec.level = 10;
+    PlayFixture fixture(spec);
+    const cCharaData def = FourFlows();
+    for (std::int32_t i = 0; i < kCharas; ++i) fixture.AddChara(def, i, 3);
+    SearchedLogs();
     cPlayScene& scene = fixture.Scene();
     for (cChara& chara : g_CharaList) {
         chara.StartFlows(0);
@@ -84,19 +88,13 @@ void BM_FlowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FlowFrame)->Unit(benchmark::kMicrosecond);
 
+// The sequence of one character on those logs, alone.
 void BM_KeyCheck(benchmark::State& state) {
     testplay::StageSpec spec;
     spec.level = 10;
     PlayFixture fixture(spec);
     cChara& chara = fixture.AddChara(FourFlows(), 0, 0);
-    cInput& input = VecAt(g_Input, 0);
-    input.TrimKeyLog();
-    for (std::int32_t run = 0; run < 32; ++run) {
-        const auto at = static_cast<std::size_t>(run);
-        input.m_ButtonLog[1][at] = KeyLogPair{run % 2 == 0, 3 + (run * 7) % 15};
-        input.m_DirLog[2][at] = KeyLogPair{run % 2 == 0, run % 2 == 0 ? 3 : 12};
-        input.m_DirLog[4][at] = KeyLogPair{run % 2, run == 0 ? 1000 : 3 + (run * 11) % 15};
-    }
+    SearchedLogs();
     for (auto _ : state) benchmark::DoNotOptimize(chara.KeySequenceHolds(chara.m_Flows[3]));
 }
 BENCHMARK(BM_KeyCheck);
