@@ -7,20 +7,15 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "app/input.h"
-#include "data/common_palette/common_palette.h"
-#include "data/data_path.h"
-#include "data/database/database.h"
-#include "data/project_read_context.h"
 #include "data/stage/stage_data.h"
 #include "data/stage/stage_file.h"
-#include "data/system/system_data.h"
 #include "host/window/frame_seams.h"
-#include "platform/base/log.h"
 #include "support/files.h"
 #include "support/main_window_probe.h"
 #include "support/play_fixture.h"
@@ -29,21 +24,6 @@
 namespace {
 
 using testplay::PlayFixture;
-
-// The stage-1 hero as the stage file gives him.
-cCharaData StageHero() {
-    samplefolder::Copy(".", {"default"});
-    samplefolder::CopyProjectAsData();
-    EXPECT_TRUE(InitLog("Report_Game.txt"));
-    EXPECT_TRUE(g_Database.Load());
-    EXPECT_TRUE(g_SystemData.Load(VecAt(g_DataPath, 35)));
-    InstallProjectReadContext(false);
-    EXPECT_TRUE(g_CommonPalette.Load(VecAt(g_DataPath, 7)));
-    EXPECT_TRUE(LoadStageFile("data\\lvl7\\Stage01-1.lvl7", 1));
-    const std::int32_t hero = g_StageData.FindHero();
-    EXPECT_GE(hero, 0);
-    return VecAt(g_StageData.m_Charas, hero);
-}
 
 testplay::StageSpec Meadow() {
     testplay::StageSpec spec;
@@ -54,23 +34,30 @@ testplay::StageSpec Meadow() {
     return spec;
 }
 
-class SampleHeroFlows : public ::testing::Test {
+class SampleHeroFlows : public samplefolder::ProjectTest {
 protected:
-    SampleHeroFlows() : def(StageHero()), fixture(Meadow()) {
+    // Stage 1's hero as the stage file gives him, on the fixture's ground.
+    void SetUp() override {
+        ProjectTest::SetUp();
+        ASSERT_TRUE(LoadStageFile("data\\lvl7\\Stage01-1.lvl7", 1));
+        const std::int32_t index = g_StageData.FindHero();
+        ASSERT_GE(index, 0);
+        const cCharaData def = VecAt(g_StageData.m_Charas, index);
+        fixture.emplace(Meadow());
         setenv("QUORVEL_TRACE", "trace.txt", 1);
         host::ResetFrameSeams();
-        cPlayer& hero = fixture.Hero();
+        cPlayer& hero = fixture->Hero();
         hero.m_Def.m_FlowList = def.m_FlowList;
         hero.AddFlows(hero.m_Def.m_FlowList, hero.m_bFaceRight, false);
-        hero.m_bFalling = 0;  // he stands on the ground of his cell's row below
+        hero.m_bFalling = 0;  // he stands on the ground of the row below his cell
     }
-    ~SampleHeroFlows() override {
+    void TearDown() override {
         unsetenv("QUORVEL_TRACE");
         host::ResetFrameSeams();
-        g_Database.SetDefault();
-        g_SystemData.SetDefault();
-        g_CommonPalette = cCommonPalette();
-        SetReadContext(nullptr);
+        fixture.reset();
+        g_StageData.SetDefault();
+        g_StageData.m_bLoaded = 0;
+        ProjectTest::TearDown();
     }
 
     // One frame of play with these keys held.
@@ -80,10 +67,10 @@ protected:
         input.m_wDir = dir;
         input.m_wButton = buttons;
         input.UpdateKeyLog();
-        cPlayer& hero = fixture.Hero();
+        cPlayer& hero = fixture->Hero();
         hero.ClearFrameMarks();
         for (std::int32_t step = 1; step <= g_StageData.m_nSubSteps; ++step) {
-            fixture.Scene().m_nSubStep = step;
+            fixture->Scene().m_nSubStep = step;
             hero.StartFlows(0);
             hero.Act(0);
         }
@@ -102,7 +89,7 @@ protected:
             std::uint32_t frame = 0;
             int serial = 0, flow = 0, trigger = 0;
             if (std::sscanf(line.c_str(), "%u flow %d %d start %d", &frame, &serial, &flow, &trigger) == 4 &&
-                serial == fixture.Hero().m_nSerial)
+                serial == fixture->Hero().m_nSerial)
                 starts[flow].insert(frame);
         }
         return starts;
@@ -112,14 +99,13 @@ protected:
     }
 
     MainWindowProbe window;
-    cCharaData def;
-    PlayFixture fixture;
+    std::optional<PlayFixture> fixture;
 };
 
 // The hero's flows: 0 walk left, 1 walk right, 2 dash, 3 jump, 4 shoot,
 // 5 the greeting.
 TEST_F(SampleHeroFlows, KeysStartTheFlowsTheStageNeeds) {
-    cPlayer& hero = fixture.Hero();
+    cPlayer& hero = fixture->Hero();
     ASSERT_EQ(hero.m_Flows.size(), 6u);
     hero.StartFlows(18);  // the set-up's trigger pass
     const std::string serial = std::to_string(hero.m_nSerial);
