@@ -6,7 +6,9 @@
 
 #include <bitset>
 
+#include "flow/code_language.h"
 #include "flow/flow_runner.h"
+#include "flow/status_ops.h"
 #include "host/window/frame_seams.h"
 #include "play/chara_base.h"
 #include "play/pending.h"
@@ -102,7 +104,7 @@ CommandWorker g_CommandWorkers[kWorkerCount] = {
     PendingWorker<19>,  // メッセージ: DoMessage
     PendingWorker<20>,  // ワープ: DoWarp
     PendingWorker<21>,  // ターゲットの設定: DoSetTarget
-    PendingWorker<22>,  // ステータスの操作: DoStatusOperation
+    DoStatusOperation,  // ステータスの操作
     PendingWorker<23>,  // ステータスの操作2: DoStatusOperation2
     PendingWorker<24>,  // アイテムの取得: DoGetItem
     PendingWorker<25>,  // グラフィックの変更: DoChangeGraphic
@@ -116,7 +118,7 @@ CommandWorker g_CommandWorkers[kWorkerCount] = {
     PendingWorker<33>,  // 背景の変更: DoChangeBackground
     PendingWorker<34>,  // 効果音の再生: DoPlaySE
     PendingWorker<35>,  // BGMの再生: DoPlayBGM
-    PendingWorker<36>,  // コードの実行: DoExecCode
+    DoExecCode,         // コードの実行
 };
 
 CommandWorker g_ItemCommandTable[kItemCommandCount] = {

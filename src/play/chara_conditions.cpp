@@ -27,12 +27,12 @@ std::int32_t cCharaBase::TestValueCondition(const cEdCondition& condition) const
     const std::int32_t number = condition.m_nVarIndex;
     std::int32_t value = 0;
     if (condition.m_nObject == 2) {
-        // The scroll axes hold the auto-scroll settings as play has switched them.
+        // The stage's auto-scroll settings as play has changed them.
         const cPlayScene& scene = PlayScene();
         if (condition.m_nStatus == 0)
-            value = scene.m_ScrollX.m_bAuto;
+            value = scene.m_bAutoScrollX;
         else if (condition.m_nStatus == 1)
-            value = scene.m_ScrollY.m_bAuto;
+            value = scene.m_bAutoScrollY;
         else
             return 0;
         return CompareOp(value, number, condition.m_nOp);

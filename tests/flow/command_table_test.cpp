@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/code_language.h"
 #include "flow/compare.h"
+#include "flow/status_ops.h"
 #include "host/window/frame_seams.h"
 #include "support/command_override.h"
 #include "support/files.h"
@@ -59,6 +61,18 @@ TEST_F(Dispatch, ItemSlotsTwoToTwentyOneShareTheWorkersOfKindsSeventeenOn) {
     EXPECT_EQ(RunItemCommand(chara, testflow::ItemCommand(0, "0")), 0);
     EXPECT_EQ(RunItemCommand(chara, testflow::ItemCommand(1, "1")), 0);
     EXPECT_EQ(testflow::TakeTags(), "1");
+}
+
+TEST_F(Dispatch, StatusOperationsAndCodeRunTheirWorkersInBothVocabularies) {
+    EXPECT_EQ(g_CommandWorkers[kCmdStatusOp - kFirstWorkerKind], &DoStatusOperation);
+    cEdCommand code = testflow::Command(kCmdCode);
+    code.m_strText = "S1 = 3";
+    Exec(code);
+    EXPECT_EQ(VecAt(fixture.Scene().m_StageVars, 1), 3);
+    cEdCommand item = testflow::ItemCommand(kCmdCode - 15);
+    item.m_strText = "S1 = S1 + 4";
+    EXPECT_EQ(RunItemCommand(chara, item), 0);
+    EXPECT_EQ(VecAt(fixture.Scene().m_StageVars, 1), 7);
 }
 
 TEST_F(Dispatch, TheOtherVocabularyAndTypesOutsideTheTablesRunAsTheEmptyCommand) {

@@ -31,7 +31,7 @@ TEST_F(CharaConditions, StatusFlagsOfTheCharacterItsParentAndTheSystem) {
     chara.m_Def.m_nSize = 4;
     chara.m_Def.m_nMove = 2;
     chara.m_pParent = nullptr;
-    fixture.Scene().m_ScrollY.m_bAuto = 1;
+    fixture.Scene().m_bAutoScrollY = 1;
     struct Case {
         std::uint8_t subject, item, op;
         std::int16_t number;
