@@ -18,7 +18,7 @@ using testplay::PlayFixture;
 
 // A command of a case: a tag, its kind, no-wait, its length in steps, and
 // for a メッセージ its duration mode (0 until the advance key).
-struct Spec {
+struct CommandPlan {
     char tag;
     std::int32_t type = 22;
     bool noWait = false;
@@ -26,11 +26,11 @@ struct Spec {
     std::int32_t duration = 2;
 };
 
-cEdFlow FlowOf(const std::vector<Spec>& specs, std::int8_t trigger = 0) {
+cEdFlow FlowOf(const std::vector<CommandPlan>& plans, std::int8_t trigger = 0) {
     std::vector<cEdCommand> commands;
-    for (const Spec& spec : specs) {
-        cEdCommand command = testflow::Command(spec.type, std::string(1, spec.tag), spec.noWait);
-        if (spec.type == 19) command.m_Params[6] = spec.duration;
+    for (const CommandPlan& plan : plans) {
+        cEdCommand command = testflow::Command(plan.type, std::string(1, plan.tag), plan.noWait);
+        if (plan.type == 19) command.m_Params[6] = plan.duration;
         commands.push_back(command);
     }
     return testflow::Flow(trigger, commands);
@@ -45,9 +45,9 @@ protected:
     ~Runner() override { testflow::OnRun() = nullptr; }
 
     // A character whose flows are these, each command with its length.
-    cChara& Build(const std::vector<std::vector<Spec>>& flows, std::int8_t trigger = 0) {
+    cChara& Build(const std::vector<std::vector<CommandPlan>>& flows, std::int8_t trigger = 0) {
         cCharaData def = testplay::CharaDef();
-        for (const auto& specs : flows) def.m_FlowList.push_back(FlowOf(specs, trigger));
+        for (const auto& plans : flows) def.m_FlowList.push_back(FlowOf(plans, trigger));
         cChara& chara = fixture.AddChara(def, 3, 3);
         for (std::size_t f = 0; f < flows.size(); ++f)
             for (std::size_t c = 0; c < flows[f].size(); ++c) chara.m_Flows[f].m_Commands[c].m_nLength = flows[f][c].length;
@@ -106,7 +106,7 @@ struct Expect {
 
 struct StepCase {
     const char* name;
-    std::vector<Spec> commands;
+    std::vector<CommandPlan> commands;
     std::vector<Expect> steps;
 };
 
@@ -384,7 +384,7 @@ TEST_F(Runner, StageStartFlowsStartingThemselvesOrEachOtherEnd) {
         const std::size_t next = static_cast<std::size_t>(command.m_pEdCommand->m_strText[0] - 'A') + 1;
         if (next < chara.m_Flows.size()) chara.m_Flows[next].Start();
     };
-    std::vector<std::vector<Spec>> chain;
+    std::vector<std::vector<CommandPlan>> chain;
     for (char tag = 'A'; tag < 'A' + 20; ++tag) chain.push_back({{tag, 22, true}});
     cChara& deep = Build(chain, 18);
     deep.StartFlows(18);
