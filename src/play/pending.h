@@ -12,17 +12,9 @@
 class cCharaBase;
 struct SurfaceData;
 
-// "Flow runner and character flows":
-//   cCharaBase::StartFlows, StartScheduledAnims, ClearFrameMarks: nothing;
-//   cCharaBase::RemoveFlow: ends the flow and erases it from both lists;
-//   cCharaBase::AddFlows: a bare build, one running flow per stored flow and
-//     one command per stored command, linked, without the preparation;
-//   cFlow::Update: 0 (nothing finishes); cFlow::End: ends the flow;
-//   cCharaBase::TestValueCondition, TestStateCondition, TestRangeCondition:
-//     1 (the condition holds, as every condition did before).
-// The item command table: runs item command `command` on `chara`; 0 go on,
-// 1 the stage has ended.
-std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command);
+// The command kinds that later issues build stand as "pending" entries of
+// the command tables (flow/command_table.cpp), each named there by the
+// handler or worker that replaces it.
 
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);

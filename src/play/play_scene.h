@@ -382,6 +382,24 @@ std::int32_t DrawChara(cChara& chara, std::int32_t freeze);
 // character (1 the stage ended, 2 the item it held emptied the player's HP).
 std::int32_t DefeatChara(cCharaBase& object);
 
+// The three current pointers as a pass found them: a trigger pass, an inline
+// run or a character's step puts back what it found (null at the top level),
+// so a nested one leaves the outer one's intact.
+struct CurrentPointers {
+    cCharaBase* chara;
+    cFlow* flow;
+    cCommand* command;
+
+    static CurrentPointers Save(const cPlayScene& scene) {
+        return {scene.m_pCurChara, scene.m_pCurFlow, scene.m_pCurCommand};
+    }
+    void Restore(cPlayScene& scene) const {
+        scene.m_pCurChara = chara;
+        scene.m_pCurFlow = flow;
+        scene.m_pCurCommand = command;
+    }
+};
+
 // The play scene while a stage is played. Objects in play exist only while
 // it does, so they read it without a test.
 inline cPlayScene& PlayScene() { return *g_pPlayScene.load(std::memory_order_relaxed); }

@@ -277,6 +277,34 @@ def main(folder):
     w.write("b16_565", assemble(info_header(5, 2, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
     w.expect("b16_565", rgb, "rgb")
 
+    # 16 bits BI_BITFIELDS with the 5-5-5 masks given explicitly.
+    raw = grid(4, 3, lambda x, y: ((x * 9 + y) & 31) << 10 | ((x + y * 11) & 31) << 5 | ((x * 5 + 3 * y) & 31))
+    rgb = [[expand((v >> 10) & 31, 5) << 16 | expand((v >> 5) & 31, 5) << 8 | expand(v & 31, 5) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x7C00, 0x03E0, 0x001F)
+    w.write("b16_555_fields", assemble(info_header(4, 3, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
+    w.expect("b16_555_fields", rgb, "rgb")
+
+    # 16 bits with short masks: 4-4-4 in the low twelve bits.
+    raw = grid(3, 2, lambda x, y: (x * 5 + y) % 16 << 8 | (x + 7 * y) % 16 << 4 | (3 * x + y) % 16)
+    rgb = [[expand(v >> 8 & 15, 4) << 16 | expand(v >> 4 & 15, 4) << 8 | expand(v & 15, 4) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x0F00, 0x00F0, 0x000F)
+    w.write("b16_444_fields", assemble(info_header(3, 2, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
+    w.expect("b16_444_fields", rgb, "rgb")
+
+    # 32 bits with the masks in the other order: red in the low byte.
+    rows = grid(3, 2, lambda x, y: (0x20 + 0x30 * x) << 16 | (0x11 * (y + 2)) << 8 | (0xF0 - x - y))
+    raw = [[(v >> 16 & 255) | (v >> 8 & 255) << 8 | (v & 255) << 16 | 0x5A << 24 for v in r] for r in rows]
+    masks = struct.pack("<III", 0x000000FF, 0x0000FF00, 0x00FF0000)
+    w.write("b32_bgr_fields", assemble(info_header(3, 2, 32, BI_BITFIELDS), b"", pixel_data(raw, 32), masks))
+    w.expect("b32_bgr_fields", rows, "rgb")
+
+    # 32 bits with masks of fewer than 8 bits: red 3 bits at 20, green 5 at 8, blue 2 at 0.
+    raw = grid(4, 2, lambda x, y: (x + y) % 8 << 20 | (x * 7 + y * 3) % 32 << 8 | (x + 2 * y) % 4 | 0xFF << 24)
+    rgb = [[expand(v >> 20 & 7, 3) << 16 | expand(v >> 8 & 31, 5) << 8 | expand(v & 3, 2) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x00700000, 0x00001F00, 0x00000003)
+    w.write("b32_short_fields", assemble(info_header(4, 2, 32, BI_BITFIELDS), b"", pixel_data(raw, 32), masks))
+    w.expect("b32_short_fields", rgb, "rgb")
+
     # 24 bits, 5 wide (15 bytes a row, padded to 16), bottom-up.
     rows = grid(5, 3, lambda x, y: (x * 51) << 16 | (y * 120) << 8 | (x * 13 + y * 7))
     w.write("b24_w5", assemble(info_header(5, 3, 24), b"", pixel_data(rows, 24)))
@@ -342,6 +370,11 @@ def main(folder):
     w.bad("bad_depth", assemble(info_header(4, 4, 7), b"", bytes(64)), "7 bits a pixel")
     w.bad("bad_zero_width", assemble(info_header(0, 4, 24), b"", bytes(16)), "width 0")
     w.bad("bad_huge", assemble(info_header(100000, 100000, 24), b"", bytes(64)), "size past the cap")
+    w.bad("bad_rle_huge", assemble(info_header(16384, 8192, 8, BI_RLE8, 1000, 256), colour_table(pal256),
+                                   bytes([255, 1] * 500)), "a run-length picture past the size cap")
+    w.bad("bad_fields_gap", assemble(info_header(2, 2, 16, BI_BITFIELDS), b"", bytes(8),
+                                     struct.pack("<III", 0x0F0F, 0x00F0, 0x3000)), "a mask with a gap")
+    w.bad("bad_fields_cut", good[:14] + info_header(4, 4, 16, BI_BITFIELDS) + b"\xff\x00", "masks cut off")
     w.bad("bad_rle24", assemble(info_header(4, 4, 24, BI_RLE8), b"", bytes([4, 1, 0, 1])), "RLE8 at 24 bits")
     w.bad("bad_table_past_end", good[:14] + info_header(4, 4, 8, colours_used=256) + colour_table(pal256)[:100],
           "colour table past the end")

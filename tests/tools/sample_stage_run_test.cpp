@@ -3,7 +3,9 @@
 // the quit of a test play; the yard's spring, coin and pit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,31 +74,39 @@ TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
     EXPECT_EQ(trace.find("play state 3 -> 0"), std::string::npos) << "a retry does not fade in";
     EXPECT_EQ(trace.find(" close\n"), std::string::npos) << "the quit closed it, not the frame limit";
 
-    // The banner: Word.bmp's picture at (256, 224) and the part's digit at
-    // (384, 224), on colour 16 everywhere else.
+    // The banner over the drawn stage: Word.bmp's picture at (256, 224) and
+    // the part's digit at (384, 224) bring colours that the rest of their
+    // band of rows (sky, clouds and hills) does not hold.
     const Shot banner("game/shots/frame-000050.bmp");
     ASSERT_TRUE(banner.Valid());
-    const std::uint32_t background = banner.At(0, 0);
-    EXPECT_TRUE(Painted(banner, 256, 224, 384, 256, background));
-    EXPECT_TRUE(Painted(banner, 384, 224, 416, 256, background));
-    EXPECT_FALSE(Painted(banner, 0, 0, 640, 224, background));
-    EXPECT_FALSE(Painted(banner, 0, 256, 640, 480, background));
-    EXPECT_FALSE(Painted(banner, 416, 224, 640, 256, background));
+    std::set<std::uint32_t> field;
+    for (int y = 224; y < 256; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x < 256 || x >= 416) field.insert(banner.At(x, y));
+    const auto bringsColours = [&](int left, int right) {
+        for (int y = 224; y < 256; ++y)
+            for (int x = left; x < right; ++x)
+                if (!field.count(banner.At(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(bringsColours(256, 384)) << "the banner's picture";
+    EXPECT_TRUE(bringsColours(384, 416)) << "the part's digit";
 
-    // The pause menu: its three lines at y 272; the cursor moved from row 1
-    // to row 2 is all that differs between the two shots.
+    // The pause menu: its three lines at y 272; in the menu's box the cursor
+    // moved from row 1 to row 2 is all that differs between the two shots
+    // (the background layers scroll on behind it).
     const Shot rowOne("game/shots/frame-000125.bmp"), rowTwo("game/shots/frame-000135.bmp");
     ASSERT_TRUE(rowOne.Valid() && rowTwo.Valid());
-    EXPECT_TRUE(Painted(rowOne, 200, 272, 440, 320, background));
     int left = 640, right = -1, top = 480, bottom = -1;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
+    for (int y = 272; y < 320; ++y)
+        for (int x = 200; x < 440; ++x)
             if (rowOne.At(x, y) != rowTwo.At(x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
+    ASSERT_GE(right, 0) << "the cursor moved";
     EXPECT_GE(top, 288) << "row 1 starts at 272 + 16";
     EXPECT_LT(bottom, 320) << "row 2 ends at 272 + 48";
     EXPECT_LT(right - left, 16) << "a 16-pixel cursor";

@@ -111,6 +111,19 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
                 ++heroes;
                 EXPECT_EQ(grid.charas[i].name, "hero");
                 EXPECT_EQ(chara.m_nImage, sample::kHeroImage);
+                // A stage that greets him gives him the cast's flows and a
+                // ステージ開始前 flow of no-wait commands after them.
+                const cVector<cEdFlow>& cast = VecAt(g_CommonPalette.m_Charas, chara.m_nTplIndex).m_FlowList;
+                ASSERT_EQ(chara.m_FlowList.size(), cast.size() + (grid.welcome.empty() ? 0 : 1));
+                if (!grid.welcome.empty()) {
+                    const cEdFlow& greeting = chara.m_FlowList.back();
+                    EXPECT_EQ(greeting.m_nTrigger, 18);
+                    ASSERT_FALSE(greeting.m_CommandList.empty());
+                    EXPECT_EQ(greeting.m_CommandList[0].m_nType, 19);
+                    EXPECT_EQ(greeting.m_CommandList[0].m_strText, grid.welcome);
+                    EXPECT_EQ(greeting.m_CommandList[0].m_Params[8], 0);  // does not hold the game
+                    for (const cEdCommand& command : greeting.m_CommandList) EXPECT_EQ(command.m_bNoWait, 1);
+                }
             }
         }
         EXPECT_EQ(heroes, 1);

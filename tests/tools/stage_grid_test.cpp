@@ -43,6 +43,8 @@ TEST_F(Stages, EachStageHoldsWhatItIsAbout) {
     EXPECT_GE(Count(stages[0], "coin"), 20u);
     EXPECT_GE(Count(stages[0], "slime"), 3u);
     EXPECT_EQ(Count(stages[0], "star"), 1u);
+    EXPECT_EQ(stages[0].welcome, "はじまりの草原へようこそ！ ←→で歩き、Ｚでジャンプ！");
+    EXPECT_TRUE(stages[1].welcome.empty());
     // 2: springs, a moving block to ride, enemies that shoot.
     EXPECT_GE(Count(stages[1], "spring"), 2u);
     EXPECT_GE(Count(stages[1], "lift"), 2u);

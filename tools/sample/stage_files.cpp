@@ -10,6 +10,7 @@
 #include "data/stage/stage_data.h"
 #include "platform/base/checked.h"
 #include "sample/common_palette.h"
+#include "sample/flows.h"
 #include "sample/music.h"
 #include "sample/output.h"
 #include "sample/project.h"
@@ -19,6 +20,8 @@ namespace sample {
 namespace {
 
 constexpr int kBlockPixels = 32;
+// The template group of a character definition that holds its flows.
+constexpr int kFlowGroup = 36;
 
 // A definition as a stage's own palette holds it: a character without its
 // flows.
@@ -115,7 +118,14 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     for (const Placement& p : grid.charas) {
         ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid, own ? &stage.m_PaletteCharas : nullptr) &&
              ok;
-        if (!stage.m_Charas.empty()) stage.m_Charas.back().m_nHeldItem = -1;
+        if (stage.m_Charas.empty()) continue;
+        cCharaData& placed = stage.m_Charas.back();
+        placed.m_nHeldItem = -1;
+        if (p.name == "hero" && !grid.welcome.empty()) {
+            // This stage's hero has flows of his own: the cast's and the greeting.
+            VecAt(placed.m_Inherit, kFlowGroup) = 0;
+            placed.m_FlowList.push_back(StageStartFlow(grid.welcome));
+        }
     }
     for (const Placement& p : grid.items)
         ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid, own ? &stage.m_PaletteItems : nullptr) && ok;

@@ -179,6 +179,8 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
                     stage.ownPalette = true;
                 else if (value != "common")
                     fail(lines.number, "a palette is \"common\" or \"stage\"");
+            } else if (key == "welcome") {
+                if (!ToProgramText(value, stage.welcome)) fail(lines.number, "the greeting has a character outside code page 932");
             } else if (key == "timer") {
                 stage.timer = std::atoi(std::string(value).c_str());
                 if (stage.timer < 0 || stage.timer > 999) fail(lines.number, "a time limit outside 0..999 seconds");

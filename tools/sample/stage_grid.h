@@ -11,6 +11,7 @@
 //          axis (0: that axis follows the scrolling)
 //   timer  300                the time limit in seconds, 0 none
 //   palette stage             the definitions are the stage's own (default: common)
+//   welcome ようこそ！         a greeting shown as the stage opens (optional)
 //   map
 //   ....................
 //
@@ -64,6 +65,7 @@ struct StageGrid {
     std::vector<BackLayer> backs;
     int timer = 0;
     bool ownPalette = false;
+    std::string welcome;  // CP932; empty: none
     int width = 0;
     int height = 0;
     std::vector<std::string> rows;
