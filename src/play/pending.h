@@ -10,6 +10,7 @@
 #include "flow/overlays.h"
 
 class cCharaBase;
+struct SurfaceData;
 
 // The command kinds that later issues build stand as "pending" entries of
 // the command tables (flow/command_table.cpp), each named there by the
@@ -18,11 +19,17 @@ class cCharaBase;
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
-// "Shots, shot launching, …": cShot::Draw: draws nothing.
+// "Shots, shot launching, and the movement, shot, sword and summon commands":
+//   cShot::Draw: draws nothing;
+//   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
 // "Swords and items in play": cItem::Draw: draws nothing.
 
 // "Miss, stage end, extra lives, rankings and replays":
-//   cPlayScene::StageEnd: nothing (the caller still enters state 4).
+//   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller
+//     still enters state 4); LoseLife: true;
+//   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
+// The keys that save a replay, F1 and F2: 1 when one was saved.
+std::int32_t CheckReplayKeys();
 
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":
@@ -32,6 +39,7 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 //   cPicture::Draw: nothing drawn, never over (0);
 //   the screen-effect handlers but ScrEffectNone: nothing drawn, over at
 //   once (1).
+//   cWaitState::Set: the wait state as the holding commands set it.
 // The icon pop-up of a taken item that follows the object of serial and
 // rises for 30 frames.
 cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);

@@ -31,6 +31,8 @@ cVector<SurfaceData> g_EffectSurfaces;
 cVector<SurfaceDef> g_EffectSurfaceDefs;
 cVector<SurfaceData> g_PictureSurfaces;
 cVector<SurfaceDef> g_PictureSurfaceDefs;
+cList<SurfaceData> g_PopupSurfaces;
+cList<SurfaceDef> g_PopupSurfaceDefs;
 
 ColorTable g_ColorTable{};
 ColorTable g_SavedPalette{};
