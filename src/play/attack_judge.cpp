@@ -111,7 +111,7 @@ std::int32_t cPlayScene::ShotsAgainstCharas() {
                 }
                 // Used up only after every character of this layer: it may
                 // hit several of one layer, none of a later one.
-                if (usedUp) RemoveShot(*shot);
+                if (usedUp) RemoveShot(*shot, "hit");
             }
         }
     }
@@ -176,14 +176,14 @@ void cPlayScene::ShotsAgainstShots() {
                         const auto ps = static_cast<std::int8_t>(p->m_Shot.m_nStrength);
                         const auto qs = static_cast<std::int8_t>(q->m_Shot.m_nStrength);
                         if (qs >= ps) marked = true;
-                        if (!(qs > ps)) RemoveShot(*q);
+                        if (!(qs > ps)) RemoveShot(*q, "hit");
                     } else if (pErases) {
                         marked = true;
                     } else {
-                        RemoveShot(*q);
+                        RemoveShot(*q, "hit");
                     }
                 }
-                if (marked) RemoveShot(*p);
+                if (marked) RemoveShot(*p, "hit");
             }
         }
     }

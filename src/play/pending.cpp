@@ -10,8 +10,6 @@
 
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
-void cPlayScene::StepShots() {}
-
 void cPlayScene::ResetPlay() {}
 bool cPlayScene::LoseLife(cSaveData&) { return true; }
 void cPlayScene::StageEnd() {}
@@ -34,7 +32,7 @@ void cWaitState::Set(std::int32_t mode, std::int32_t keyWait, std::int32_t lengt
     m_nDelay = keyWait && mode == 1 && !chained ? 10 : 0;
 }
 
-void cShot::Draw(SurfaceData&, std::int32_t) {}
+std::int32_t cShot::SwordStep() { return 1; }
 void cItem::Draw(SurfaceData&, std::int32_t) {}
 
 void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}

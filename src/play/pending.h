@@ -19,10 +19,8 @@ struct SurfaceData;
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
-// "Shots, shot launching, and the movement, shot, sword and summon commands":
-//   cShot::Draw: draws nothing;
-//   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
-// "Swords and items in play": cItem::Draw: draws nothing.
+// "Swords and items in play": cItem::Draw: draws nothing; cShot::SwordStep:
+//   1 (a sword ends at its first step); a sword draws nothing.
 
 // "Miss, stage end, extra lives, rankings and replays":
 //   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller

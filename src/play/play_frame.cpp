@@ -440,6 +440,14 @@ void cPlayScene::TraceDigest() const {
         digest.Add(static_cast<const cGameObject&>(c));
         digest.Add(c.m_nHP);
     }
+    for (const cShot& shot : m_Shots) {
+        if (shot.m_bRemoved) continue;
+        digest.Add(static_cast<const cGameObject&>(shot));
+        digest.Add(shot.m_nLifeLeft);
+        digest.Add(shot.m_nRange);
+        digest.Add(shot.m_nAge);
+        digest.Add(shot.m_nSwordFrame);
+    }
     digest.Add(g_PlayData.m_nStageScore);
     digest.Add(m_nTimer);
     host::TraceF("digest %d %016llx", m_nFrames, static_cast<unsigned long long>(digest.Value()));

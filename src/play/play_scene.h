@@ -310,8 +310,12 @@ public:
     // The end of the stage: totals, lives, the stage-end picture.
     void StageEnd();
 
-    // Shots and the miss (pending.h until their issues land).
+    // The shot pass of a sub-step; every shot out of play, each leaving its
+    // target's list (a stage's set-up, the scene's end).
     void StepShots();
+    void ClearShots();
+
+    // The miss (pending.h until its issue lands).
     void ResetPlay();
     bool LoseLife(cSaveData& play);
     void RunMiss();
