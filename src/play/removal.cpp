@@ -81,7 +81,7 @@ void RemoveChara(cList<cChara>& list, cChara& chara) {
 void RemoveShot(cShot& shot, const char* cause) {
     if (shot.m_bRemoved) return;
     ReleaseTargets(shot);
-    host::TraceF("shot- %d %s", shot.m_nSerial, cause);
+    if (host::TraceEnabled()) host::TraceF("shot- %d %s", shot.m_nSerial, cause);
     if (MarkRemoved(shot)) return;
     cPlayScene& scene = PlayScene();
     ErasePointer(VecAt(scene.m_ShotLayers, shot.m_nLayer), &shot);

@@ -124,8 +124,10 @@ bool CreateShot(Firing& f, const ShotLaunch& launch) {
             shot.m_pTarget = nullptr;
             const std::int32_t steering = shot.m_Shot.m_nSteering;
             if (target && (steering == kSteerAimTarget || steering == kSteerHomeTarget)) SetTarget(shot, target);
-            host::TraceF("shot+ %d %d %.2f %.2f %.4f %.4f", shot.m_nSerial, shot.m_nOwnerSerial, shot.m_dX, shot.m_dY,
-                         shot.m_dVelX, shot.m_dVelY);
+            // Formatting reals costs more than making the shot: only for a trace.
+            if (host::TraceEnabled())
+                host::TraceF("shot+ %d %d %.2f %.2f %.4f %.4f", shot.m_nSerial, shot.m_nOwnerSerial, shot.m_dX,
+                             shot.m_dY, shot.m_dVelX, shot.m_dVelY);
             break;
         }
         case kCmdSummonBlock:
