@@ -74,4 +74,29 @@ TEST(SampleShotsRun, ATurretsSteeredPelletHitsTheHeroBelow) {
     EXPECT_FALSE(Lines(trace, " shot- 0 hit").empty()) << trace;
 }
 
+// Up three platforms of the castle to its switch: the eleven cells of the
+// door's column (stage column 38, rows 2 to 12) are erased in one frame.
+// Meanwhile King Puni throws his fan of five, 30 degrees apart.
+TEST(SampleShotsRun, TheCastleSwitchOpensTheDoorAndTheBossThrowsAFan) {
+    const std::string trace = Play("castle",
+                                   "100 RIGHT\n310 RIGHT Z\n340 RIGHT\n355\n380 Z\n395 Z RIGHT\n415 RIGHT\n422\n"
+                                   "430 RIGHT\n442\n450 Z\n465 Z RIGHT\n485 RIGHT\n505\n",
+                                   "530", "data/lvl7/Stage03-1.lvl7");
+    const std::vector<std::string> door = Lines(trace, " summon block ");
+    ASSERT_EQ(door.size(), 11u) << trace;
+    const std::string frame = door[0].substr(0, door[0].find(' '));
+    for (std::size_t k = 0; k < door.size(); ++k)
+        EXPECT_EQ(door[k], frame + " summon block 1536 " + std::to_string(384 + 32 * static_cast<int>(k)));
+    // The fan: five shots of one owner in one frame, from 60 degrees below
+    // the horizontal to 60 above, at 3 px a frame (a tenth of it a sub-step).
+    const std::vector<std::string> fan = Lines(trace, " shot+ ");
+    ASSERT_GE(fan.size(), 5u) << trace;
+    const char* velocities[] = {" -0.1500 0.2598", " -0.2598 0.1500", " -0.3000 -0.0000", " -0.2598 -0.1500",
+                                " -0.1500 -0.2598"};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(fan[k].substr(0, fan[k].find(' ')), fan[0].substr(0, fan[0].find(' ')));
+        EXPECT_NE(fan[k].find(velocities[k]), std::string::npos) << fan[k];
+    }
+}
+
 }  // namespace
