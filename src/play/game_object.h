@@ -101,6 +101,9 @@ public:
     std::int32_t FacingSign() const { return m_bFaceRight ? 1 : -1; }
 
     void UpdateDrawRect();
+    // The sprite rectangle on the screen as UpdateDrawRect makes it, from the
+    // position now, without storing it.
+    RectI ScreenRect() const;
     bool IsOnScreen() const;
     bool IsOnScreenAxes(bool skipX, bool skipY) const;
     bool IsInStage(bool wholeMap) const;
@@ -152,8 +155,10 @@ void MoveTowardZero(double& velocity, double step);
 // A speed kept within the stage's speed limit per sub-step.
 void LimitStepSpeed(double& speed);
 
-// √2 / 2, the diagonal factor of every movement and launch.
+// √2 / 2, the diagonal factor of every movement and launch, and √2, which
+// the lens effects reach the corners with.
 inline constexpr double g_InvSqrt2 = 0.70710678118654757;
+inline constexpr double g_Sqrt2 = 1.4142135623730951;
 
 // Which characters a search may find.
 struct CharaFilter {

@@ -3,6 +3,7 @@
 #include "flow/effects.h"
 #include "flow/flow_runner.h"
 #include "play/chara_base.h"
+#include "play/play_globals.h"
 #include "play/play_scene.h"
 
 void cCharaBase::StartFlows(std::int32_t) {}
@@ -70,11 +71,12 @@ void cPlayScene::BuildDarkness() { ++g_nDarknessBuilds; }
 std::int32_t PendingDarknessBuilds() { return g_nDarknessBuilds; }
 void cPlayScene::StageEnd() {}
 
-void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
-void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}
+void cPlayScene::DrawBackgrounds(SurfaceData&, std::int32_t) {}
 
-cPopup IconPopup(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-    cPopup popup;
-    popup.m_nKind = 2;
-    return popup;
+cCharaBase* FindCharaById(std::int32_t serial) {
+    for (cPlayer& player : Player)
+        if (player.m_nSerial == serial && !player.m_bRemoved) return &player;
+    for (cChara& chara : g_CharaList)
+        if (chara.m_nSerial == serial && !chara.m_bRemoved) return &chara;
+    return nullptr;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "data/flow/flow.h"
-#include "flow/overlays.h"
 
 class cCharaBase;
 
@@ -28,15 +27,14 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
 // "Drawing of play":
 //   cCharaBase::Draw: draws nothing;
+//   cPlayScene::DrawBackgrounds: draws nothing;
 //   cPlayScene::BuildDarkness: builds nothing; counts its calls.
 std::int32_t PendingDarknessBuilds();
 
 // "Miss, stage end, extra lives, rankings and replays":
 //   cPlayScene::StageEnd: nothing (the caller still enters state 4).
 
-// "The other commands and holds, screen and character effects, pop-ups and
-// pictures":
-//   cEffect::InitHit, cCharaEffect::Start: nothing.
-// The icon pop-up of a taken item that follows the object of serial and
-// rises for 30 frames.
-cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);
+// "Shots, shot launching, and the movement, shot, sword and summon commands":
+// the player or character of a serial (the players first, then g_CharaList;
+// one that has left play is none), or null.
+cCharaBase* FindCharaById(std::int32_t serial);

@@ -24,6 +24,7 @@ class cCharaBase;
 class cGameObject;
 class cItem;
 class cPlayer;
+struct SurfaceData;
 
 // A block that a probe found and its solidity for the probing object, as
 // the probe read it (a second reading could draw other random numbers).
@@ -190,6 +191,35 @@ public:
 
     // The end of the stage: totals, lives, the stage-end picture.
     void StageEnd();
+
+    // Drawing of play: the background layers of one depth (0 behind the
+    // field, 1 in front of it) over surface. The blinking screen effect
+    // draws them again over a finished frame.
+    void DrawBackgrounds(SurfaceData& surface, std::int32_t depth);
+
+    // Screen effects (flow/screen_effects.cpp). The runner back to none.
+    void ResetScreenEffect();
+    // One handler per screen-effect kind, in kind order. Each distorts the
+    // frame drawn into the back buffer and, unless freeze, advances the
+    // runner; 1 when the effect has ended.
+    std::int32_t ScrEffectNone(std::int32_t freeze);
+    std::int32_t ScrEffectMove(std::int32_t freeze);
+    std::int32_t ScrEffectShakeX(std::int32_t freeze);
+    std::int32_t ScrEffectShakeY(std::int32_t freeze);
+    std::int32_t ScrEffectSplitX(std::int32_t freeze);
+    std::int32_t ScrEffectSplitY(std::int32_t freeze);
+    std::int32_t ScrEffectWaveX(std::int32_t freeze);
+    std::int32_t ScrEffectWaveY(std::int32_t freeze);
+    std::int32_t ScrEffectBlink(std::int32_t freeze);
+    std::int32_t ScrEffectRotate(std::int32_t freeze);
+    std::int32_t ScrEffectCircle(std::int32_t freeze);
+    std::int32_t ScrEffectZoom(std::int32_t freeze);
+    std::int32_t ScrEffectLens(std::int32_t freeze);
+    std::int32_t ScrEffectMosaic(std::int32_t freeze);
+    // The handler of the running effect's kind (its record's), as the frame
+    // drawing calls it once per drawn frame; a kind outside 0..13, or a
+    // runner without record, draws nothing and ends at once (1).
+    std::int32_t CallScrEffectHandler(std::int32_t freeze);
 
 private:
     std::int32_t FlyingBlockCharaJudge(cCharaBase& object);

@@ -20,6 +20,17 @@ extern cVector<SurfaceDef> g_SurfaceDefTable;
 // mirrored).
 extern cVector<SurfaceData> g_SpecialSurfaces;
 extern cVector<SurfaceDef> g_SpecialSurfaceDefs;
+// Two surfaces per effect animation from entry 1 (video memory, system
+// memory): entry n's image is surface 2n - 2.
+extern cVector<SurfaceData> g_EffectSurfaces;
+extern cVector<SurfaceDef> g_EffectSurfaceDefs;
+// One surface per shown picture, in the order of the play scene's pictures.
+extern cVector<SurfaceData> g_PictureSurfaces;
+extern cVector<SurfaceDef> g_PictureSurfaceDefs;
+// One colour-keyed surface per message text on the screen; a list, so that
+// a pop-up's entry stays where it is while others come and go.
+extern cList<SurfaceData> g_PopupSurfaces;
+extern cList<SurfaceDef> g_PopupSurfaceDefs;
 
 // Entry 0 is the palette bitmap, never loaded into the table.
 inline constexpr std::int32_t SURFACE_PALETTE = 0;
