@@ -28,6 +28,18 @@ void RestartRunner(Runner& runner, RowAt<Row> at, cVector<Row>& normal, cVector<
     runner.m_nCounter = 0;
 }
 
+// What both rows hold: the number, the record and the value with its step
+// and extras.
+template <class Runner, class Row>
+void CopyCommonRow(Runner& runner, const Row& row) {
+    runner.m_nNumber = row.nNumber;
+    runner.m_pRecord = row.pRecord;
+    runner.m_dCurrent = row.dCurrent;
+    runner.m_dStep = row.dStep;
+    runner.m_nExtra1 = row.nExtra1;
+    runner.m_nExtra2 = row.nExtra2;
+}
+
 // At the end of the interval: a looping effect, or the forward half of
 // 往復, starts again (0); anything else is over (1).
 template <class Runner>
@@ -42,14 +54,9 @@ std::int32_t EndOfInterval(Runner& runner) {
 }  // namespace
 
 void cCharaEffect::CopyRow(const CharaEffectRow& row) {
-    m_nNumber = row.nNumber;
-    m_pRecord = row.pRecord;
+    CopyCommonRow(*this, row);
     m_nStart = row.nStart;
     m_nEnd = row.nEnd;
-    m_dCurrent = row.dCurrent;
-    m_dStep = row.dStep;
-    m_nExtra1 = row.nExtra1;
-    m_nExtra2 = row.nExtra2;
 }
 
 void cCharaEffect::Start(std::int32_t number, std::int32_t mode, std::int32_t loop) {
@@ -69,14 +76,7 @@ std::int32_t cCharaEffect::Step() {
     return EndOfInterval(*this);
 }
 
-void cScrEffect::CopyRow(const ScrEffectRow& row) {
-    m_nNumber = row.nNumber;
-    m_pRecord = row.pRecord;
-    m_dCurrent = row.dCurrent;
-    m_dStep = row.dStep;
-    m_nExtra1 = row.nExtra1;
-    m_nExtra2 = row.nExtra2;
-}
+void cScrEffect::CopyRow(const ScrEffectRow& row) { CopyCommonRow(*this, row); }
 
 void cScrEffect::Start(std::int32_t number, std::int32_t mode, std::int32_t loop) {
     StartRunner(*this, &ScrEffectRowAt, g_ScrEffectRows, g_ScrEffectRowsRev, number, mode, loop);
