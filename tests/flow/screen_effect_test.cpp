@@ -216,8 +216,9 @@ TEST_P(ScreenEffectTest, ZoomStretchesTheFrameAboutThePlayer) {
         const int x = static_cast<int>(s * (320 - 116) - c / 2), y = static_cast<int>(s * (240 - 316) - d / 2);
         DDBltStretch(reference, x, y, static_cast<int>(640 + c), 480 + d, source, 0, 0, 640, 480, DDBLT_KEYSRC);
         ASSERT_EQ(Frame(), 0);
-        if (frame == 1 || frame == 2 || frame == 31)
+        if (frame == 1 || frame == 2 || frame == 31) {
             EXPECT_TRUE(Snapshot(g_sdBack) == Snapshot(reference)) << "frame " << frame << " at value " << value;
+        }
         value += step;
     }
 }
