@@ -54,10 +54,10 @@ cScrEffectData Defaults(std::int32_t kind) {
 void BM_ScreenEffect(benchmark::State& state) {
     const auto kind = static_cast<std::int32_t>(state.range(0));
     SetUpScreen();
-    testplay::StageSpec spec;
-    spec.grid = {std::string(40, '.'), std::string(40, '.'), std::string(20, '.') + "H" + std::string(19, '.'),
+    testplay::StageSpec stage;
+    stage.grid = {std::string(40, '.'), std::string(40, '.'), std::string(20, '.') + "H" + std::string(19, '.'),
                  std::string(40, '.')};
-    testplay::PlayFixture play(spec);
+    testplay::PlayFixture play(stage);
     Player[P1].m_rcScreen = {304, 224, 335, 255};
     g_Database.m_ScrEffects = {Defaults(0), Defaults(kind)};
     BuildRuntimeTables();

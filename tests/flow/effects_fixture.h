@@ -70,10 +70,10 @@ protected:
         display_test::DepthTest::TearDown();
     }
     virtual testplay::StageSpec Stage() const {
-        testplay::StageSpec spec;
-        spec.grid = {"......................", "......................", "..........H...........",
+        testplay::StageSpec stage;
+        stage.grid = {"......................", "......................", "..........H...........",
                      "......................", "......................"};
-        return spec;
+        return stage;
     }
     cPlayScene& Scene() { return play->Scene(); }
 
