@@ -6,13 +6,15 @@
 // reversed, built from the databases at start-up) copied into it, plus its
 // play state. Each drawn frame advances the current value by the row's step,
 // toward the end of its interval; at the end the runner starts again (loop,
-// or the backward half of 往復) or reports that it is over.
+// or the backward half of 往復) or reports that it is over. The drawing reads
+// the current value and the extras.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 #include "data/database/effect_rows.h"
+#include "platform/display/animation.h"
 
 // Screen positions and sizes of the effects and overlays are formed in 64
 // bits from data values and kept in 32 for the blits.
@@ -21,23 +23,35 @@ inline std::int32_t ClampToInt32(std::int64_t value) {
 }
 
 // One running entry of アニメの実行, tagged with the key of the flow that
-// started it.
-class cAnimEntry {};
+// started it. The drawing advances it beside the main animation; of the
+// entries not paused, the step counters choose the one whose pattern shows.
+class cAnimEntry {
+public:
+    cAnimation m_Anim;
+    std::int32_t m_nKey = 0;          // the key of the flow that started it
+    std::int32_t m_nFirstSteps = 0;   // first step counter; not 0: the entry may take the lock
+    std::int32_t m_nSecondSteps = 0;  // second step counter, counted down by each drawn step
+    std::int32_t m_bPaused = 0;
+};
 
+// A character's effect runner: the prepared row it copied (the CharaEffect
+// database entry, the interval and step of its value, two extras) and its
+// play state.
 class cCharaEffect {
 public:
     std::int32_t m_nNumber = 0;  // the current effect (CharaEffect database), 0 none
-    cCharaEffectData* m_pRecord = nullptr;  // in the normal list or its reversed copy
-    std::int32_t m_nMode = 0;  // 0 as stored, 1 reversed, 2 forward then reversed
+    cCharaEffectData* m_pRecord = nullptr;  // in the loaded list, or in its reversed copy
+    std::int32_t m_nMode = 0;    // 0 as stored, 1 reversed, 2 forward then reversed
     std::int32_t m_bLoop = 0;
-    std::int32_t m_bReversed = 0;  // the row in use is the reversed one
+    std::int32_t m_bReversed = 0;  // the reversed row is in use
     std::int32_t m_nCounter = 0;
     std::int32_t m_nStart = 0, m_nEnd = 0;  // the interval of the current value
-    double m_dCurrent = 0;
+    double m_dCurrent = 0;  // the value the draw modes use
     double m_dStep = 0;
-    // By kind: the wave phase 0..359 (波), the blink counter and the hidden
-    // flag (点滅, 半透明).
-    std::int32_t m_nExtra1 = 0, m_nExtra2 = 0;
+    // By kind: the wave phase 0..359 (waves); the blink counter and the
+    // hidden flag (blinking, translucent).
+    std::int32_t m_nExtra1 = 0;
+    std::int32_t m_nExtra2 = 0;
 
     // Starts effect number (0 none) in a play mode; a mode other than 1 and 2
     // plays as stored.
@@ -49,10 +63,11 @@ public:
     void CopyRow(const CharaEffectRow& row);
 };
 
+// The play scene's screen effect runner.
 class cScrEffect {
 public:
     std::int16_t m_nNumber = 0;  // the running effect (ScrEffect database), 0 none
-    cScrEffectData* m_pRecord = nullptr;
+    cScrEffectData* m_pRecord = nullptr;  // in the loaded list, or in its reversed copy
     std::int32_t m_nMode = 0;
     std::int32_t m_bLoop = 0;
     std::int32_t m_bReversed = 0;

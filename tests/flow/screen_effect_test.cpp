@@ -190,6 +190,7 @@ TEST_P(ScreenEffectTest, BlinkCoversTheObjectsWithTheBackgroundsEveryPeriod) {
             NewFrame();
             const bool hidden = frame / phase % 2 == 0;
             const Image expected = hidden ? covered() : m_Original;
+            if (hidden) ASSERT_FALSE(expected == m_Original) << "the front layer covers the frame";
             ASSERT_EQ(Frame(), 0);
             EXPECT_TRUE(Snapshot(g_sdBack) == expected) << "period " << period << ", frame " << frame + 1;
         }
@@ -254,6 +255,24 @@ TEST_P(ScreenEffectTest, AKindOutsideTheTableEndsAtOnce) {
     // Kind 0 draws nothing and never ends on its own.
     Start(EffectKind<cScrEffectData>(0, 1));
     for (int i = 0; i < 30; ++i) EXPECT_EQ(Frame(), 0);
+}
+
+// The frame drawing's pass: the running effect is drawn each frame and
+// taken off (number 0) on the frame it reports its end.
+TEST_P(ScreenEffectTest, TheFrameDrawingRunsTheEffectUntilItEnds) {
+    Start(EffectKind<cScrEffectData>(1, 0, 0, 0, 640, 0));  // 12 frames
+    for (int frame = 1; frame < 12; ++frame) {
+        Scene().RunScreenEffect(0);
+        ASSERT_EQ(Scene().m_ScrEffect.m_nNumber, 1) << "frame " << frame;
+    }
+    Scene().RunScreenEffect(0);
+    EXPECT_EQ(Scene().m_ScrEffect.m_nNumber, 0);
+    NewFrame();
+    Scene().RunScreenEffect(0);
+    EXPECT_TRUE(Snapshot(g_sdBack) == m_Original) << "no effect runs once it has ended";
+    Start(EffectKind<cScrEffectData>(14, 10));
+    Scene().RunScreenEffect(0);
+    EXPECT_EQ(Scene().m_ScrEffect.m_nNumber, 0) << "a kind outside the table is taken off at once";
 }
 
 TEST_P(ScreenEffectTest, RunTimeZeroCountsAsOne) {
