@@ -34,6 +34,7 @@ cThread thGame, thPause, thRanking;
 cVector<cInput> g_Input(1);
 cGameMain g_GameMain;
 std::atomic<cPlayScene*> g_pPlayScene{nullptr};
+std::mutex g_PlaySceneLock;
 cReplayData g_Replay;
 cReplayData g_PrevReplay;
 cSaveData g_PlayData;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 #include <string>
 
@@ -38,3 +39,7 @@ extern cThread thGame, thPause, thRanking, thStageLoad;
 extern cWindowGroup g_WindowGroup;
 extern cMainWindow g_MainWindow;
 extern std::atomic<cPlayScene*> g_pPlayScene;
+// Held while g_pPlayScene is set or cleared, and by the close path while it
+// tests thPause and sets the scene's close request, so that request never
+// reaches a scene being deleted.
+extern std::mutex g_PlaySceneLock;

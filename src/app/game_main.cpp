@@ -20,6 +20,8 @@
 #include "platform/display/color_table.h"
 #include "platform/display/dd_init.h"
 #include "platform/display/font.h"
+#include "platform/display/surface_table.h"
+#include "play/play_scene.h"
 
 std::int32_t g_nFps = 0;
 std::uint32_t g_nFrameTime = 0;
@@ -31,6 +33,7 @@ cScene* CreateScene(std::int32_t mode) {
         case 1: return new cWorldMap();
         case 2: return new cWorldMenu();
         case 3: return new cStageSelect();
+        case 4: return new cPlayScene();
         case 5: return new cOption();
         default: return new cEmptyScene(mode);
     }
@@ -61,7 +64,7 @@ std::int32_t cGameMain::Frame() {
     if (g_bFrameLimit.load() && !WaitFramePace(static_cast<std::uint32_t>(m_nFrameRate))) return 1;
     TimerStart();
     if (!RestoreSurfaces()) return 0;
-    UpdateInput();
+    UpdateInput(g_Input);
     try {
         SetMode(m_nMode);
     } catch (const char* text) {
@@ -74,7 +77,7 @@ std::int32_t cGameMain::Frame() {
     if (cScene* scene = SceneOf(m_nMode)) scene->Run();
     g_nFps = GetFps();
     g_nFrameTime = TimerElapsed();
-    // The play scene's own FPS field is set here once the play scene exists.
+    if (cPlayScene* play = g_pPlayScene.load()) play->m_nFps = g_nFps;
     if (g_nShowFps) {
         FrameTimeRing& ring = g_FrameTimeRing;
         ring.times[static_cast<std::size_t>(ring.index)] = g_nFrameTime;
@@ -109,10 +112,14 @@ cScene* cGameMain::SceneOf(std::int32_t mode) {
 
 void cGameMain::DeleteScene(std::int32_t mode) {
     cScene** slot = SlotOf(mode);
+    if (*slot == nullptr) return;
+    // The play scene's pointer goes before the scene does.
+    if (mode == 4) {
+        std::lock_guard lock(g_PlaySceneLock);
+        g_pPlayScene.store(nullptr);
+    }
     delete *slot;
     *slot = nullptr;
-    // The play scene's pointer never outlives the scene.
-    if (mode == 4) g_pPlayScene.store(nullptr);
 }
 
 void cGameMain::SetMode(std::int32_t mode) {
@@ -121,22 +128,31 @@ void cGameMain::SetMode(std::int32_t mode) {
     cScene** slot = SlotOf(mode);
     if (slot == nullptr || *slot != nullptr) return;
     *slot = CreateScene(mode);
-    if (*slot == nullptr) OutOfMemory();
+    if (*slot == nullptr) {
+        OutOfMemory();
+        return;
+    }
+    if (mode == 4) {
+        std::lock_guard lock(g_PlaySceneLock);
+        g_pPlayScene.store(static_cast<cPlayScene*>(*slot));
+    }
 }
 
 // A software display is presented by the UI thread; the wait for the
 // vertical blank becomes the presenter's own pacing, so flip and blit are one.
 void cGameMain::Flip() { DDPresent(); }
 
-// The surface collections of the scenes and the digit strips are restored
-// here as they come; a lost primary is the test hook's.
+// A lost primary is the test hook's.
 std::int32_t cGameMain::RestoreSurfaces() {
     if (!g_sdPrimary.lpSurface || !g_sdPrimary.lpSurface->IsLost()) return 1;
-    return DDRestore() ? 1 : 0;
+    if (!DDRestore()) return 0;
+    for (cVector<SurfaceData>* entries : {&g_SpecialSurfaces, &g_EffectSurfaces, &g_SwordSurfaces, &g_PictureSurfaces})
+        if (!DDRestoreSurfaceVec(*entries)) return 0;
+    return DDRestoreSurfaceList(g_PopupSurfaces) ? 1 : 0;
 }
 
-void cGameMain::UpdateInput() {
-    cInput& input = VecAt(g_Input, 0);
+void cGameMain::UpdateInput(cVector<cInput>& inputs) {
+    cInput& input = VecAt(inputs, 0);
     if (g_KeyConfig.bUse)
         input.UpdateConfig(1, 60);
     else

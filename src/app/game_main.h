@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "app/scene.h"
+#include "platform/base/checked.h"
 
+class cInput;
 class cPlayScene;
 
 class cGameMain {
@@ -14,7 +16,8 @@ public:
     void SetMode(std::int32_t mode);
     void Flip();
     std::int32_t RestoreSurfaces();
-    void UpdateInput();
+    // Polls element 0 of the list (g_Input, or the wait loop's copy).
+    void UpdateInput(cVector<cInput>& inputs);
     void Release();
 
     // One scene per mode, kept in this order: title, world map, world-map

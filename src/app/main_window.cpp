@@ -22,6 +22,7 @@
 #include "data/system/system_data.h"
 #include "platform/sound/bgm.h"
 #include "platform/sound/sound.h"
+#include "play/play_scene.h"
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return g_MainWindow.MsgProc(hwnd, message, wParam, lParam);
@@ -99,10 +100,15 @@ LRESULT cMainWindow::MsgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 void cMainWindow::OnClose(HWND hwnd) {
     host::Trace("WM_CLOSE");
-    if (thPause.IsRunning()) {
-        ErrLogF("WM_CLOSE thPause.m_hThread");
-        // The play scene's close request is set here once the play scene exists.
-        return;
+    {
+        // The scene cannot be deleted between the test and the request.
+        std::lock_guard lock(g_PlaySceneLock);
+        if (thPause.IsRunning()) {
+            ErrLogF("WM_CLOSE thPause.m_hThread");
+            if (cPlayScene* play = g_pPlayScene.load()) play->m_bCloseRequest = 1;
+            host::Trace("close request");
+            return;
+        }
     }
     ErrLogF("WM_CLOSE 成功！");
     // From here on the game side's requests are answered "not served", so no

@@ -11,4 +11,7 @@ public:
     std::int32_t m_bKeyWait = 0;  // the hold ends on a new press of the decide button
     std::int32_t m_nLength = 0;  // frames
     std::int32_t m_nCounter = 0;
+
+    // A delay of 10 frames before a first key-wait message.
+    void Set(std::int32_t mode, std::int32_t keyWait, std::int32_t length, std::int32_t chained);
 };

@@ -309,7 +309,13 @@ bool Sleep(std::uint32_t ms) {
     Queue& q = SelfLocked();
     if (ms > 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        q.cv.wait_until(lock, deadline, [&] { return q.quit.load(); });
+        // A thread that sleeps while another waits for it (a join polled in
+        // 1 ms steps) still answers that one's sends.
+        for (;;) {
+            ServeSendsLocked(q, lock);
+            if (q.quit.load()) break;
+            if (!q.cv.wait_until(lock, deadline, [&] { return q.quit.load() || !q.sends.empty(); })) break;
+        }
     }
     return PassGateLocked(q, lock);
 }

@@ -9,6 +9,7 @@
 #include "data/flow/flow.h"
 
 class cCharaBase;
+struct SurfaceData;
 
 // The command kinds that later issues build stand as "pending" entries of
 // the command tables (flow/command_table.cpp), each named there by the
@@ -18,7 +19,8 @@ class cCharaBase;
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
 // "Shots, shot launching, and the movement, shot, sword and summon commands":
-//   cShot::Draw: draws nothing.
+//   cShot::Draw: draws nothing;
+//   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
 // The player or character of a serial (the players first, then g_CharaList;
 // one that has left play is none), or null.
 cCharaBase* FindCharaById(std::int32_t serial);
@@ -26,4 +28,12 @@ cCharaBase* FindCharaById(std::int32_t serial);
 // "Swords and items in play": cItem::Draw: draws nothing.
 
 // "Miss, stage end, extra lives, rankings and replays":
-//   cPlayScene::StageEnd: nothing (the caller still enters state 4).
+//   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller
+//     still enters state 4); LoseLife: true;
+//   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
+// The keys that save a replay, F1 and F2: 1 when one was saved.
+std::int32_t CheckReplayKeys();
+
+// "The other commands and holds, screen and character effects, pop-ups and
+// pictures", its commands and holds:
+//   cWaitState::Set: the wait state as the holding commands set it.

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_globals.h"
+#include "app/save_data.h"
 #include "app/scene.h"
 #include "flow/effects.h"
 #include "flow/flow_runner.h"
@@ -24,9 +26,15 @@
 class cBlockInstance;
 class cChara;
 class cCharaBase;
+class cCharaData;
+class cEdCommand;
 class cGameObject;
+class cInput;
 class cItem;
+class cItemData;
+class cBlockData;
 class cPlayer;
+struct SurfaceData;
 
 // A block that a probe found and its solidity for the probing object, as
 // the probe read it (a second reading could draw other random numbers).
@@ -128,9 +136,61 @@ public:
     std::int32_t m_bMissRequest = 0;
     // Set while a command or an award holds the game on the wait loop.
     std::atomic<std::int32_t> m_bHoldRunning{0};
+    // The frames per second of the last second, set by the frame step.
+    std::int32_t m_nFps = 0;
+    // The stage could not be set up whole (its load, its block vector, the
+    // surfaces or the set-up failed): nothing plays until the close.
+    std::int32_t m_bBroken = 0;
 
     cPlayScene();
     ~cPlayScene() override;
+
+    // The scene.
+    std::int32_t Run() override;
+    void Init() override;
+    std::int32_t FadeOut() override;
+    // The held drawing under the fade-in.
+    void Draw() override;
+
+    // The states.
+    std::int32_t StateStart();
+    std::int32_t PlayFrame();
+    std::int32_t StatePause();
+    std::int32_t StateStageEnd();
+    std::int32_t StateMissMenu();
+    std::int32_t StateGameOver();
+
+    // The frame of play.
+    void UpdateActive();
+    std::int32_t CheckZeroHP();
+    void PlayTimeStep();
+    std::int32_t TimerStep(std::int32_t delta);
+    std::int32_t CheckPauseKey();
+
+    // Holds: the wait loop on thPause (started, 0x8000 posted when asked,
+    // joined), with m_WaitState set by the caller; nothing while a close is
+    // asked for. Then the ranking loop on thRanking.
+    void RunWaitLoop(bool postStart);
+    std::int32_t WaitLoop();
+    // Frames drawn by the last hold.
+    std::int32_t HoldFrames() const { return m_nHoldFrames; }
+    std::int32_t RankingLoop();
+
+    // Set-up and placing.
+    void SetStage(std::int32_t load, std::int32_t entering);
+    void PlaceCharas(cList<cChara>& list, std::int32_t column, std::int32_t row, std::int32_t& serial,
+                     const cCharaData& def, const cItem* item);
+    void PlaceItems(cList<cItem>& list, std::int32_t column, std::int32_t row, std::int32_t& serial,
+                    const cItemData& def);
+    // Returns the characters it appended, each copy in turn.
+    cVector<cChara*> AddChara(cList<cChara>& list, double x, double y, std::int32_t facing, std::int32_t layer,
+                              const cEdShot& params, const cCharaData& def, std::int32_t& serial);
+    cItem* AddItem(cList<cItem>& list, double x, double y, std::int32_t facing, const cEdShot& params,
+                   const cItemData& def, std::int32_t& serial);
+    // def: a palette's or the stage's block, which outlives the stage.
+    void ChangeBlock(double x, double y, const cEdShot& params, const cBlockData& def);
+    bool MarkCrushed(cBlockInstance& cell, std::int32_t column, std::int32_t row, const cEdShot& params);
+    void ChangeBGM(std::int32_t music, std::int32_t loop);
 
     // The frame's picture on the back surface. play: the frame of play;
     // freeze: animations and effects hold; timer: the timer may warn;
@@ -258,6 +318,12 @@ public:
     // The end of the stage: totals, lives, the stage-end picture.
     void StageEnd();
 
+    // Shots and the miss (pending.h until their issues land).
+    void StepShots();
+    void ResetPlay();
+    bool LoseLife(cSaveData& play);
+    void RunMiss();
+
 private:
     // The objects of each drawing priority in list order, gathered in one
     // walk of each list per frame.
@@ -273,7 +339,47 @@ private:
     std::int32_t ShotsAgainstCharas();
     std::int32_t CharaContacts();
     void ShotsAgainstShots();
+
+    void RefreshObjects(bool subStep);
+    bool SubStep(std::int32_t i);
+    bool SubStepPasses(std::int32_t i);
+    bool SolidPass();
+    bool PlayerPass();
+    bool OtherPass();
+    void OffScreenRemoval();
+    // A pass result: 1 the stage has ended, 2 the player dies; false ends
+    // the frame.
+    bool PassResult(std::int32_t result, const char* cause);
+    // The start of a character's turn in its pass: its flows of trigger 0
+    // and its step (ended by itself it is defeated, or with vanishes only
+    // removed when it vanishes), then the zero-HP check when asked for.
+    enum class Turn { kMove, kNext, kEndFrame };
+    Turn BeginTurn(cChara& c, bool vanishes);
+    // The end of a character's move in its pass: crushed or fallen out it is
+    // defeated (false when that ends the frame; a result 1 also removes it),
+    // leaving the stage it is removed, else its knock-backs decay.
+    bool EndMove(cChara& c, bool crushed, bool leaves);
+    // The pause key (its menu opens at step 0), then the replay-save keys:
+    // true when either acted, and the frame does nothing more.
+    bool PauseOrSaveKeys();
+    void PlayerDies(const char* cause);
+    bool PlayerAlive() const;
+    void TraceDigest() const;
+    void ReadInput();
+    void DrawHeld() { DrawFrame(0, 1, 0, 1); }
+    void DrawPlaying() { DrawFrame(1, 0, 1, 1); }
+
+    // The characters that act in this sub-step, in list order.
+    cVector<cChara*> m_Acting;
+    cVector<std::size_t> m_GroupedActing;  // places in m_Acting of grouped characters
+    std::int32_t m_nTracedState = -1;
+    std::int32_t m_nHoldFrames = 0;
 };
+
+// The sub-steps of a frame in which the attack judgement runs: v of the n
+// spread over the frame (0: all). More judgements than sub-steps mark them
+// all, fewer than none mark the first.
+cVector<std::int32_t> MakeAttackSteps(std::int32_t n, std::int32_t v);
 
 // One character in the frame drawing: a dead one through its death drawing,
 // one on the screen drawn with its gauges and held item, one that acts off

@@ -36,7 +36,7 @@ void cPlayer::InitStage(std::int32_t serial, const cCharaData& def, double centr
     m_nJumpHold = 0;
     m_bHoldBlock = 0;
     m_bJumpDone = 0;
-    m_nStepSpare1 = m_nStepSpare2 = 0;
+    m_bDirLock = m_bButtonLock = 0;
     m_dRunAccel = 4 / g_StageData.m_dSubSteps;
     m_nBlockKind = 0;
     m_dBlockParam = 0;

@@ -31,7 +31,9 @@ public:
     std::int32_t m_bHoldBlock = 0;  // on a special block of kind 2: the jump counts as released
     double m_dRunAccel = 0;  // 4 / n
     std::int32_t m_bJumpDone = 0;
-    std::int32_t m_nStepSpare1 = 0, m_nStepSpare2 = 0;  // cleared each step, never read
+    // The direction and the buttons are locked: the play frame drops them.
+    // Cleared by each step.
+    std::int32_t m_bDirLock = 0, m_bButtonLock = 0;
     std::int32_t m_bPrevFaceRight = 0;  // the facing at the start of the sub-step
     cList<std::int32_t> m_TouchedItems;  // serials of touched items of take kind 1
     std::int32_t m_nBlockKind = 0;  // the running special-block effect: 3, 4 or 5

@@ -19,7 +19,7 @@ std::int32_t cPlayer::Act(std::int32_t dying) {
     const CurrentPointers found = CurrentPointers::Save(scene);
     scene.m_pCurChara = this;
     BeginStep();
-    m_nStepSpare1 = m_nStepSpare2 = 0;
+    m_bDirLock = m_bButtonLock = 0;
     m_bJumpDone = 0;
     StartScheduledAnims();
     if (StepFlows(dying)) return 1;

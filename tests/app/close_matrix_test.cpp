@@ -79,6 +79,16 @@ const Row kRows[] = {
     {"test_play_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}, {kStage1}},
     {"test_play_frame_30", Sample(), {{"QUORVEL_FRAMES", "30"}}, {kStage1}},
     {"test_play_escape", Sample({Write("keys.txt", "5 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}, {kStage1}},
+    // Each state of play as the close finds it: the fade-in, the start
+    // banner, the frame of play, the pause menu, a retry's set-up.
+    {"play_fading_in", Sample(), {CloseAt(5)}, {kStage1}},
+    {"play_start_banner", Sample(), {{"QUORVEL_CLOSE_ON", "play state 0 -> 1"}}, {kStage1}},
+    {"play_frame_of_play", Sample(), {{"QUORVEL_CLOSE_ON", "play state 1 -> 2"}}, {kStage1}},
+    {"play_frame_of_play_later", Sample(), {CloseAt(150)}, {kStage1}},
+    {"play_paused", Sample({Write("keys.txt", Taps({{100, "SPACE"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(130)},
+     {kStage1}},
+    {"play_retry", Sample({Write("keys.txt", Taps({{100, "SPACE"}, {110, "DOWN"}, {120, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}}, {kStage1}},
 };
 
 class Closes : public ::testing::TestWithParam<Row> {};

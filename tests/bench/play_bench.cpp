@@ -1,11 +1,16 @@
-// Objects in play: one physics sub-step of 2,000 walking characters without
-// flows on a 500 by 100 map (under 0.5 ms), and the copy of a character
-// whose definition holds 10 flows of 10 commands (under 40 µs once the
-// record container copies plain members).
+// Play: one physics sub-step of 2,000 walking characters without flows on a
+// 500 by 100 map (under 0.5 ms); the copy of a character whose definition
+// holds 10 flows of 10 commands (under 40 µs once the record container
+// copies plain members); the set-up of the stage benchmark's stage (500 by
+// 100 blocks, 2,000 characters with a flow each; under 20 ms); and a frame of
+// play at n = 10 with 100 characters acting on the screen and the other
+// 1,900 outside their active range (under 0.2 ms, drawing aside).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "big_stage.h"
+#include "data/stage/stage_data.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -13,7 +18,8 @@ namespace {
 using testplay::PlayFixture;
 using testplay::StageSpec;
 
-constexpr std::int32_t kWidth = 500, kHeight = 100, kCharas = 2000;
+constexpr std::int32_t kWidth = bench::kBigStageWidth, kHeight = bench::kBigStageHeight;
+constexpr std::int32_t kCharas = bench::kBigStageCharas;
 
 StageSpec BigStage() { return testplay::OpenStage(kWidth, kHeight, 1, kHeight - 2, kHeight - 1, 10); }
 
@@ -73,5 +79,46 @@ void BM_CharaCopy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CharaCopy)->Unit(benchmark::kMicrosecond);
+
+// The stage of the stage benchmark, at level 10.
+void BuildBigStage() {
+    PlayFixture::BuildStage(StageSpec{{"H"}, 10, 0.4});
+    g_StageData.m_Charas.clear();
+    g_StageData.m_Blocks.clear();
+    bench::BuildBigStage(g_StageData);
+}
+
+void BM_SetStage(benchmark::State& state) {
+    PlayFixture fixture;
+    BuildBigStage();
+    for (auto _ : state) fixture.Scene().SetStage(0, 1);
+    state.counters["characters"] = static_cast<double>(g_CharaList.size());
+}
+BENCHMARK(BM_SetStage)->Unit(benchmark::kMillisecond);
+
+// Every pass of the sub-steps that play has today: invincibility, the
+// conditions and activity, life times, edges, previous positions, the scroll,
+// the three character passes with their moves and block and block-character
+// judgements, the off-screen removal, the attack and item judgements (the
+// flows and the shot pass stand in until their issues land).
+void BM_PlayFrame(benchmark::State& state) {
+    StageSpec layout = testplay::OpenStage(kWidth, kHeight, 5, 5, -1, 10);
+    layout.gravity = 0;
+    PlayFixture fixture(layout);
+    const cCharaData def = testplay::CharaDef();
+    for (std::int32_t i = 0; i < kCharas; ++i) {
+        // 100 on the screen (the first 20 columns), the rest far to the right.
+        const std::int32_t column = i < 100 ? i % 20 : 100 + (i * 7) % 390;
+        cChara& c = fixture.AddChara(def, column, 2 + (i % 8));
+        c.m_dMoveX = i % 2 ? 0.05 : -0.05;
+    }
+    cPlayScene& scene = fixture.Scene();
+    scene.m_nState = 2;
+    for (auto _ : state) scene.PlayFrame();
+    std::int32_t acting = 0;
+    for (const cChara& c : g_CharaList) acting += c.m_bActing;
+    state.counters["acting"] = acting;
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "play/removal.h"
 #include "play/targets.h"
 #include "support/play_fixture.h"
 
@@ -120,6 +121,39 @@ TEST(Targets, BothSidesWithACharacterAndAShotOnOneTarget) {
     ReleaseTargets(other);
     EXPECT_EQ(other.m_pTarget, nullptr);
     EXPECT_TRUE(other.m_Targeters.empty());
+}
+
+// A removal made while a walk is active (a held frame drawn inside a pass)
+// unlinks at once and marks; the walk goes on past the removed objects and
+// the lists lose them when it ends.
+TEST(Removal, WhileAWalkIsActive) {
+    PlayFixture fixture;
+    cPlayScene& scene = fixture.Scene();
+    cChara& parent = fixture.AddChara(testplay::CharaDef(), 1, 1);
+    cChara& child = fixture.AddChara(testplay::CharaDef(), 2, 2);
+    cChara& last = fixture.AddChara(testplay::CharaDef(), 3, 3);
+    parent.m_Children.push_back(&child);
+    child.m_pParent = &parent;
+    SetTarget(last, &child);
+    std::vector<const cChara*> seen;
+    {
+        cListWalk walk;
+        for (cChara& c : g_CharaList) {
+            if (c.m_bRemoved) continue;
+            seen.push_back(&c);
+            if (&c == &parent) {
+                RemoveChara(g_CharaList, parent);  // the one being walked
+                RemoveChara(g_CharaList, child);   // and the next
+                EXPECT_EQ(child.m_pParent, nullptr);
+                EXPECT_EQ(last.m_pTarget, nullptr);
+                EXPECT_EQ(g_CharaList.size(), 3u) << "still listed while the walk runs";
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<const cChara*>{&parent, &last}));
+    ASSERT_EQ(g_CharaList.size(), 1u);
+    EXPECT_EQ(&g_CharaList.front(), &last);
+    EXPECT_EQ(scene.m_LayerLists[1].size(), 2u) << "the hero and the last";
 }
 
 }  // namespace

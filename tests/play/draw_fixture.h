@@ -48,20 +48,9 @@ inline void LoadPlayBitmap(std::int32_t index, const std::string& name, std::int
     ASSERT_EQ(DDLoadBitmap(entry, Bitmap(name), keyed ? 1 : 0, g_nBitCount, memory, false, mirror, 0), 0) << name;
 }
 
-// The display at bits with the play palette, the play bitmaps in their
-// entries, the blank sheets and work surface, and the fonts (over the
-// renderer in place).
-inline void SetUpDrawing(int bits) {
-    display_test::SetUpDisplay(bits);
-    for (std::int32_t i = 0; i < 256; ++i) {
-        const BYTE r = static_cast<BYTE>(i % 32 * 8), g = static_cast<BYTE>(i / 32 * 32);
-        host::PaletteEntry& e = g_ColorTable[static_cast<std::size_t>(i)];
-        if (bits == 8) e = {r, g, 0, 0};
-        if (bits == 16) e = {static_cast<BYTE>(r >> 3), static_cast<BYTE>(g >> 2), 0, 0};
-        if (bits == 32) e = {0, g, r, 0};
-    }
-    g_SavedPalette = g_ColorTable;
-    if (lpDDPal) lpDDPal->SetEntries(0, g_ColorTable);
+// The play bitmaps in the entries play draws from, the blank sheets and the
+// work surface: a play scene frees them all when it ends.
+inline void LoadPlayBitmaps() {
     LoadPlayBitmap(2, "Block", DD_MEMORY_DRIVER);
     LoadPlayBitmap(3, "Block", DD_MEMORY_SYSTEM);
     LoadPlayBitmap(4, "Chara", DD_MEMORY_DRIVER);
@@ -78,6 +67,23 @@ inline void SetUpDrawing(int bits) {
     for (std::int32_t blank : {63, 64, 68})
         ASSERT_TRUE(DDCreateSurface(g_SurfaceTable[static_cast<std::size_t>(blank)], blank == 68 ? 640 : 256,
                                     blank == 68 ? 480 : 960, 1, DD_MEMORY_SYSTEM));
+}
+
+// The display at bits with the play palette, the play bitmaps in their
+// entries, the blank sheets and work surface, and the fonts (over the
+// renderer in place).
+inline void SetUpDrawing(int bits) {
+    display_test::SetUpDisplay(bits);
+    for (std::int32_t i = 0; i < 256; ++i) {
+        const BYTE r = static_cast<BYTE>(i % 32 * 8), g = static_cast<BYTE>(i / 32 * 32);
+        host::PaletteEntry& e = g_ColorTable[static_cast<std::size_t>(i)];
+        if (bits == 8) e = {r, g, 0, 0};
+        if (bits == 16) e = {static_cast<BYTE>(r >> 3), static_cast<BYTE>(g >> 2), 0, 0};
+        if (bits == 32) e = {0, g, r, 0};
+    }
+    g_SavedPalette = g_ColorTable;
+    if (lpDDPal) lpDDPal->SetEntries(0, g_ColorTable);
+    LoadPlayBitmaps();
     for (cFont& font : g_FontTable) font = cFont{};
     ASSERT_TRUE(CreateFonts(g_FontTable.data(), g_FontDefTable.data(), kFontCount));
     g_GameMain.m_nFrameRate = 60;
@@ -115,8 +121,14 @@ protected:
     }
 
     PlayFixture& Stage(const StageSpec& layout = StageSpec{}) {
-        m_pStage.reset();
+        if (m_pStage) {
+            m_pStage.reset();
+            LoadPlayBitmaps();
+        }
         m_pStage = std::make_unique<PlayFixture>(layout);
+        // The stage needs a hero with an image; the pictures the tests expect
+        // are drawn from image 0's cells.
+        m_pStage->Hero().m_nImage = 0;
         return *m_pStage;
     }
     cPlayScene& Scene() { return m_pStage->Scene(); }

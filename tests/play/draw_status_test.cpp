@@ -143,6 +143,7 @@ TEST_P(StatusBar, NothingWhenTheStageSwitchesItOffOrNoItemShows) {
 // The timer's three 32 x 32 digits at (272, 24), a short value to the right.
 TEST_P(StatusBar, TimerDigits) {
     cPlayScene& scene = Scene();
+    scene.m_bTimerStopped = 0;  // the stage has no timer of its own
     scene.m_nTimer = 300;
     Prefill();
     scene.DrawTimer(g_sdBack, 0);
@@ -190,6 +191,7 @@ TEST_P(StatusBar, TimerWarnsOnceASecondWhenShort) {
         Probe::Sounds().clear();
         FrameCounter(0, 0);
         for (int i = 0; i < c.counterSteps; ++i) FrameCounter(1, 60);
+        Scene().m_bTimerStopped = 0;
         Scene().m_nTimer = c.timer;
         Scene().DrawTimer(g_sdBack, c.warn);
         EXPECT_EQ(Probe::Sounds(), c.sound ? std::vector<int>{13} : std::vector<int>{});

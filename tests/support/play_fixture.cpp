@@ -1,8 +1,12 @@
 #include "support/play_fixture.h"
 
+#include "app/app_globals.h"
 #include "app/input.h"
+#include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
+#include "host/messages.h"
 #include "platform/base/log.h"
+#include "platform/base/main_window.h"
 
 namespace testplay {
 
@@ -20,6 +24,7 @@ cCharaData HeroDef() {
     cCharaData def;
     def.m_strName = "hero";
     def.m_nKind = 0;
+    def.m_nImage = 1;  // a hero without an image is no hero to the stage
     def.m_nFacing = 1;
     def.m_nMaxHP = 10;
     return def;
@@ -29,31 +34,72 @@ cCharaData CharaDef(std::int32_t maxHP) {
     cCharaData def;
     def.m_strName = "chara";
     def.m_nKind = 1;
+    def.m_nHeldItem = -1;
     def.m_nMaxHP = maxHP;
     return def;
 }
 
-PlayFixture::PlayFixture(const StageSpec& spec) {
-    InitLog("Report_Game.txt");
-    if (g_Input.empty()) g_Input.resize(1);
+MainWindowRecorder::MainWindowRecorder() {
+    m_hWnd = host::CreateWindowHandle(&Proc, this);
+    m_hPrevWnd = g_hWnd.exchange(m_hWnd);
+    m_hPrevMainWnd = g_hMainWnd.exchange(m_hWnd);
+}
+
+MainWindowRecorder::~MainWindowRecorder() {
+    g_hWnd.store(m_hPrevWnd);
+    g_hMainWnd.store(m_hPrevMainWnd);
+    host::DestroyWindowHandle(m_hWnd);
+}
+
+LRESULT MainWindowRecorder::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* self = static_cast<MainWindowRecorder*>(host::GetWindowUserData(hwnd)))
+        self->m_Messages.push_back({message, wParam, lParam});
+    return 0;
+}
+
+const std::vector<Message>& MainWindowRecorder::Messages() {
+    MSG msg;
+    while (host::PeekMessage(&msg, nullptr, 0, 0, host::PM_REMOVE)) host::DispatchMessage(msg);
+    return m_Messages;
+}
+
+std::int32_t MainWindowRecorder::Count(UINT message, WPARAM wParam) {
+    std::int32_t n = 0;
+    for (const Message& m : Messages()) n += m.message == message && m.wParam == wParam;
+    return n;
+}
+
+std::int32_t MainWindowRecorder::Count(UINT message) {
+    std::int32_t n = 0;
+    for (const Message& m : Messages()) n += m.message == message;
+    return n;
+}
+
+void MainWindowRecorder::Clear() {
+    Messages();
+    m_Messages.clear();
+}
+
+void PlayFixture::BuildStage(const StageSpec& layout) {
     cStageData& stage = g_StageData;
     stage.SetDefault();
-    stage.m_dGravity = spec.gravity;
-    stage.m_nHitLevel = spec.level;
-    stage.SetHitJudgeLevel(spec.level);
-    const std::int32_t rows = static_cast<std::int32_t>(spec.grid.size());
-    const std::int32_t columns = rows ? static_cast<std::int32_t>(spec.grid[0].size()) : 0;
+    stage.m_dGravity = layout.gravity;
+    stage.m_nHitLevel = layout.level;
+    stage.m_bStartBanner = 0;
+    const std::int32_t rows = static_cast<std::int32_t>(layout.grid.size());
+    const std::int32_t columns = rows ? static_cast<std::int32_t>(layout.grid[0].size()) : 0;
     stage.m_nMapWidth = columns;
     stage.m_nMapHeight = rows;
     stage.m_nBorderX = columns * 32;
     stage.m_nBorderY = rows * 32;
-    std::int32_t heroColumn = 0, heroRow = 0;
     for (std::int32_t r = 0; r < rows; ++r) {
         for (std::int32_t c = 0; c < columns; ++c) {
-            const char cell = spec.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            const char cell = layout.grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (cell == 'H') {
-                heroColumn = c;
-                heroRow = r;
+                cCharaData hero = HeroDef();
+                hero.m_nCol = static_cast<std::int16_t>(c);
+                hero.m_nRow = static_cast<std::int16_t>(r);
+                stage.m_Charas.push_back(hero);
             } else if (cell == '#') {
                 cBlockData block;
                 block.m_nCol = static_cast<std::int16_t>(c);
@@ -64,35 +110,20 @@ PlayFixture::PlayFixture(const StageSpec& spec) {
             }
         }
     }
+    stage.m_bLoaded = 1;
+}
 
+PlayFixture::PlayFixture(const StageSpec& layout) {
+    InitLog("Report_Game.txt");
+    if (g_Input.empty()) g_Input.resize(1);
+    BuildStage(layout);
+    // The effect rows start-up builds from the databases: a character's
+    // appearance, death and commanded effects copy them.
+    BuildEffectRows();
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
-    SetUpScrollAxes(stage, m_pScene->m_ScrollX, m_pScene->m_ScrollY);
-    m_pScene->m_bAutoScrollX = stage.m_bAutoScrollX;
-    m_pScene->m_bAutoScrollY = stage.m_bAutoScrollY;
-    m_pScene->m_nAutoScrollX = stage.m_nAutoScrollX;
-    m_pScene->m_nAutoScrollY = stage.m_nAutoScrollY;
-    g_BlockMap.Reset(m_pScene->m_ScrollX.m_nCells, m_pScene->m_ScrollY.m_nCells, m_pScene->m_ScrollX.m_nShift);
-    g_BlockMap.PlaceBlocks(stage, 10);
-
-    // The player as the stage set-up places the hero.
-    Player.clear();
-    Player.resize(1);
-    cPlayer& hero = Player[P1];
-    hero.InitStage(m_pScene->m_nNextSerial++, HeroDef(), ((heroColumn + 10) << 5) | 16,
-                   ((heroRow + 10) << 5) | 16);
-    hero.PlaceAtCellX(heroColumn);
-    hero.PlaceAtCellY(heroRow);
-    hero.m_Anim.Set(hero.m_bFlying ? 2 : 0, true);
-    cScroll &x = m_pScene->m_ScrollX, &y = m_pScene->m_ScrollY;
-    x.m_dPos = hero.m_dX - 320 + hero.m_nWidth / 2;
-    x.Clamp();
-    y.m_dPos = hero.m_dY - 240 + hero.m_nHeight / 2;
-    y.Clamp();
-    hero.UpdateDrawRect();
-    m_pScene->JoinLayerList(hero);
-    // Every sub-step judges shots, as a stage without a limit does.
-    m_pScene->m_AttackSteps.assign(static_cast<std::size_t>(stage.m_nSubSteps), 1);
+    m_pScene->SetStage(0, 1);
+    // The judgements read the sub-step; tests call them outside a frame.
     m_pScene->m_nSubStep = 1;
 }
 

@@ -1,7 +1,9 @@
 // The one in-process fixture of stage play: a small stage built in code (its
-// level, gravity and sizes, a block grid drawn as text, the scroll axes),
-// the play scene behind g_pPlayScene, the player, and characters placed by
-// hand. It needs no display; a test that draws makes its own surfaces.
+// level, gravity and sizes, a block grid drawn as text, the hero's cell) and
+// set up by the play scene's own SetStage, the scene behind g_pPlayScene,
+// characters placed by hand, and the messages the game side sends and posts
+// to the main window, recorded on the test's thread. It needs no display; a
+// test that draws makes its own surfaces.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "data/definitions/chara_data.h"
+#include "host/win_types.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 
@@ -32,15 +35,47 @@ StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroCo
 cCharaData HeroDef();
 cCharaData CharaDef(std::int32_t maxHP = 10);
 
+// One message the game side sent or posted to the main window.
+struct Message {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The main window's stand-in on the test's thread: g_hWnd and g_hMainWnd, the
+// messages they get kept in order (sends arrive at once, posts when the
+// queue is looked at).
+class MainWindowRecorder {
+public:
+    MainWindowRecorder();
+    ~MainWindowRecorder();
+    MainWindowRecorder(const MainWindowRecorder&) = delete;
+    MainWindowRecorder& operator=(const MainWindowRecorder&) = delete;
+
+    // Every message so far, the queued posts taken first.
+    const std::vector<Message>& Messages();
+    std::int32_t Count(UINT message, WPARAM wParam);
+    std::int32_t Count(UINT message);
+    void Clear();
+
+private:
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_hWnd = nullptr;
+    HWND m_hPrevWnd = nullptr, m_hPrevMainWnd = nullptr;
+    std::vector<Message> m_Messages;
+};
+
 class PlayFixture {
 public:
-    explicit PlayFixture(const StageSpec& spec = StageSpec{});
+    // Builds g_StageData from the layout and sets the stage up as play does.
+    explicit PlayFixture(const StageSpec& layout = StageSpec{});
     ~PlayFixture();
     PlayFixture(const PlayFixture&) = delete;
     PlayFixture& operator=(const PlayFixture&) = delete;
 
     cPlayScene& Scene() { return *m_pScene; }
     cPlayer& Hero() { return Player[P1]; }
+    MainWindowRecorder& Window() { return m_Window; }
 
     // A character made as the stage set-up makes one at a placed cell, kept
     // in g_CharaList and its layer list.
@@ -49,8 +84,11 @@ public:
     // The map pixel of a stage cell's left (top) edge.
     static double CellX(std::int32_t column) { return (column + 10) * 32.0; }
     static double CellY(std::int32_t row) { return (row + 10) * 32.0; }
+    // g_StageData as the layout makes it, set up by nothing yet.
+    static void BuildStage(const StageSpec& layout);
 
 private:
+    MainWindowRecorder m_Window;
     cPlayScene* m_pScene = nullptr;
 };
 

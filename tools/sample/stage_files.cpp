@@ -20,8 +20,6 @@ namespace sample {
 namespace {
 
 constexpr int kBlockPixels = 32;
-constexpr int kScreenW = 640;
-constexpr int kScreenH = 480;
 // The template group of a character definition that holds its flows.
 constexpr int kFlowGroup = 36;
 
@@ -78,8 +76,10 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     stage.SetHitJudgeLevel(stage.m_nHitLevel);
     stage.m_bTimer = grid.timer > 0 ? 1 : 0;
     if (grid.timer > 0) stage.m_nTimerStart = grid.timer;
-    stage.m_nBorderX = std::max(0, grid.width * kBlockPixels - kScreenW);
-    stage.m_nBorderY = std::max(0, grid.height * kBlockPixels - kScreenH);
+    // The map is the grid with a margin of 10 blocks on every side: its
+    // pixels less the two margins (640) are the grid's own.
+    stage.m_nBorderX = grid.width * kBlockPixels;
+    stage.m_nBorderY = grid.height * kBlockPixels;
     if (!grid.bgm.empty()) {
         stage.m_nBgm = TuneNumber(grid.bgm);
         if (stage.m_nBgm == 0) {

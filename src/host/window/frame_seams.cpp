@@ -169,6 +169,12 @@ void Trace(std::string_view text) {
     if (!seams.closeOn.empty() && text.starts_with(seams.closeOn)) CloseLocked(seams);
 }
 
+bool TraceEnabled() {
+    std::lock_guard lock(g_lock);
+    LoadedLocked();
+    return !g_seams.tracePath.empty();
+}
+
 void TraceF(const char* format, ...) {
     std::va_list args;
     va_start(args, format);

@@ -30,6 +30,8 @@ void WriteDialogShot(int number, const std::uint32_t* pixels);
 // One trace line (CP932 text), when tracing is on.
 void Trace(std::string_view text);
 void TraceF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A trace file is named: lines that cost something to make are worth making.
+bool TraceEnabled();
 
 // Tests: forget the seams read so far and the frame count.
 void ResetFrameSeams();

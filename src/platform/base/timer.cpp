@@ -64,7 +64,11 @@ std::int32_t GetFps() {
 // a late frame delays the later ones and is never made up.
 bool FramePace(std::uint32_t fps) {
     const std::uint32_t now = host::Now();
-    if (fps == 0) return true;
+    // No pacing, but every frame still counts for the seams.
+    if (fps == 0) {
+        host::OnFrameGranted();
+        return true;
+    }
     if (g_bPaceGranted.load() && now - g_dwLastGrant.load() < 1000 / fps) return false;
     g_dwLastGrant.store(now);
     g_bPaceGranted.store(true);

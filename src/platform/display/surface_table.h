@@ -19,7 +19,8 @@ extern cVector<SurfaceDef> g_SurfaceDefTable;
 // character bitmap from entry 1 (video memory plain and mirrored, system
 // memory plain and mirrored); four per sword type from entry 0 (its first
 // and second image, then both again in system memory); two per effect
-// animation from entry 1 (video and system memory); one per picture shown.
+// animation from entry 1 (video and system memory); one per picture shown;
+// one per pop-up text.
 extern cVector<SurfaceData> g_SpecialSurfaces;
 extern cVector<SurfaceDef> g_SpecialSurfaceDefs;
 extern cVector<SurfaceData> g_SwordSurfaces;
@@ -32,6 +33,11 @@ extern cVector<SurfaceDef> g_PictureSurfaceDefs;
 // a pop-up's entry stays where it is while others come and go.
 extern cList<SurfaceData> g_PopupSurfaces;
 extern cList<SurfaceDef> g_PopupSurfaceDefs;
+
+// A lost entry is restored; one made from a bitmap is loaded again. False
+// when a bitmap cannot be loaded again.
+bool DDRestoreSurfaceVec(cVector<SurfaceData>& entries);
+bool DDRestoreSurfaceList(cList<SurfaceData>& entries);
 
 // Entry 0 is the palette bitmap, never loaded into the table.
 inline constexpr std::int32_t SURFACE_PALETTE = 0;

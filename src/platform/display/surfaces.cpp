@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/display/color_table.h"
 #include "platform/display/display.h"
+#include "platform/display/surface_table.h"
 
 namespace {
 
@@ -184,3 +185,19 @@ bool DDRestore() {
     if (g_nBitCount == 8 && lpDDPal) lpDDPal->SetEntries(0, g_SavedPalette);
     return true;
 }
+
+namespace {
+template <class Entries>
+bool RestoreEntries(Entries& entries) {
+    for (SurfaceData& entry : entries) {
+        if (!entry.lpSurface || !entry.lpSurface->IsLost()) continue;
+        entry.lpSurface->Restore();
+        if (entry.szFileName.empty() || entry.szFileName == "E") continue;
+        if (!DDReloadSurface(entry, g_nBitCount)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool DDRestoreSurfaceVec(cVector<SurfaceData>& entries) { return RestoreEntries(entries); }
+bool DDRestoreSurfaceList(cList<SurfaceData>& entries) { return RestoreEntries(entries); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/clock.h"
+#include "host/window/frame_seams.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ TEST_F(Timers, FramePaceGrantsEvery1000DividedByFps) {
     ResetTimers();
     host::SetTime(5);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(FramePace(2000)) << "1000 / 2000 is 0: every call";
+    const std::uint32_t frame = host::FrameNumber();
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(FramePace(0)) << "no pacing";
+    EXPECT_EQ(host::FrameNumber(), frame + 5) << "each frame still counted for the seams";
 }
 
 TEST_F(Timers, ALateCallerIsGrantedAtOnceAndTheNextSlotCountsFromThen) {

@@ -1,0 +1,151 @@
+// Sample stages played by the real binary, headless: the first stage's
+// set-up, states, banner and pause menu on the sample's bitmaps, a retry and
+// the quit of a test play; the yard's spring, coin and pit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/files.h"
+#include "support/run_game.h"
+#include "tools/sample_folder.h"
+
+namespace {
+
+// A screenshot of the seam: 24-bit rows, bottom-up.
+class Shot {
+public:
+    explicit Shot(const std::string& path) : m_Bytes(testfiles::Read(path)) {}
+    bool Valid() const { return m_Bytes.size() >= 54 + 640 * 480 * 3; }
+    std::uint32_t At(int x, int y) const {
+        const std::size_t row = static_cast<std::size_t>(479 - y) * (640 * 3);
+        const std::size_t at = 54 + row + static_cast<std::size_t>(x) * 3;
+        return static_cast<std::uint8_t>(m_Bytes[at]) | static_cast<std::uint8_t>(m_Bytes[at + 1]) << 8 |
+               static_cast<std::uint8_t>(m_Bytes[at + 2]) << 16;
+    }
+
+private:
+    std::string m_Bytes;
+};
+
+bool Painted(const Shot& shot, int left, int top, int right, int bottom, std::uint32_t background) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (shot.At(x, y) != background) return true;
+    return false;
+}
+
+TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
+    samplefolder::Copy("game");
+    testfiles::Write("game/keys.txt",
+                     "120 SPACE\n122\n130 DOWN\n132\n140 Z\n142\n260 SPACE\n262\n270 UP\n272\n280 Z\n");
+    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "game",
+                                                {{"QUORVEL_CLOCK", "virtual"},
+                                                 {"QUORVEL_KEYS", "keys.txt"},
+                                                 {"QUORVEL_TRACE", "trace.txt"},
+                                                 {"QUORVEL_SHOTS", "shots"},
+                                                 {"QUORVEL_SHOT_AT", "50,125,135"},
+                                                 {"QUORVEL_FRAMES", "600"}},
+                                                {"data/lvl7/Stage01-1.lvl7"});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::string trace = testfiles::Read("game/trace.txt");
+    std::size_t at = 0;
+    for (const char* line : {" mode 0 -> 4\n", " 0x406 4\n", " SetStage 0 1 10 ", " play state -1 -> 0\n",
+                             " play state 0 -> 1\n", " play state 1 -> 2\n",
+                             "120 play state 2 -> 3\n", "140 SetStage 1 0 10 ", "140 play state 3 -> 1\n",
+                             " play state 1 -> 2\n", "260 play state 2 -> 3\n", "280 play state 3 -> 7\n"}) {
+        const std::size_t found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "no \"" << line << "\" after offset " << at << " in\n" << trace;
+        at = found;
+    }
+    EXPECT_EQ(trace.find("player dies"), std::string::npos) << "the hero stands on the ground";
+    // The quit's close is traced by the window's thread, a frame or two on.
+    const std::size_t close = trace.find(" WM_CLOSE\n");
+    ASSERT_NE(close, std::string::npos) << trace;
+    const std::size_t lineStart = trace.rfind('\n', close) + 1;
+    const int closeFrame = std::stoi(trace.substr(lineStart, close - lineStart));
+    EXPECT_GE(closeFrame, 280);
+    EXPECT_LE(closeFrame, 290);
+    EXPECT_EQ(trace.find("play state 3 -> 0"), std::string::npos) << "a retry does not fade in";
+    EXPECT_EQ(trace.find(" close\n"), std::string::npos) << "the quit closed it, not the frame limit";
+
+    // The banner over the drawn stage: Word.bmp's picture at (256, 224) and
+    // the part's digit at (384, 224) bring colours that the rest of their
+    // band of rows (sky, clouds and hills) does not hold.
+    const Shot banner("game/shots/frame-000050.bmp");
+    ASSERT_TRUE(banner.Valid());
+    std::set<std::uint32_t> field;
+    for (int y = 224; y < 256; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (x < 256 || x >= 416) field.insert(banner.At(x, y));
+    const auto bringsColours = [&](int left, int right) {
+        for (int y = 224; y < 256; ++y)
+            for (int x = left; x < right; ++x)
+                if (!field.count(banner.At(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(bringsColours(256, 384)) << "the banner's picture";
+    EXPECT_TRUE(bringsColours(384, 416)) << "the part's digit";
+
+    // The pause menu: its three lines at y 272; in the menu's box the cursor
+    // moved from row 1 to row 2 is all that differs between the two shots
+    // (the background layers scroll on behind it).
+    const Shot rowOne("game/shots/frame-000125.bmp"), rowTwo("game/shots/frame-000135.bmp");
+    ASSERT_TRUE(rowOne.Valid() && rowTwo.Valid());
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 272; y < 320; ++y)
+        for (int x = 200; x < 440; ++x)
+            if (rowOne.At(x, y) != rowTwo.At(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "the cursor moved";
+    EXPECT_GE(top, 288) << "row 1 starts at 272 + 16";
+    EXPECT_LT(bottom, 320) << "row 2 ends at 272 + 48";
+    EXPECT_LT(right - left, 16) << "a 16-pixel cursor";
+}
+
+// The yard through the real frame of play (block and block-character
+// judgement, item taking, off-screen fall): the hero bounces on the spring
+// every 49.7 frames (497 sub-steps at n = 10), takes the coin at its first
+// bounce, one slime falls out of the stage and the other rides the lift.
+TEST(SampleStageRun, TheYardsSpringCoinAndPit) {
+    samplefolder::Copy("yard");
+    const testgame::Run run = testgame::RunGame(
+        QUORVEL_BINARY, "yard", {{"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "300"}}, {"data/lvl7/Yard-1.lvl7"});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::string trace = testfiles::Read("yard/trace.txt");
+    // The sound requests in order, each with its frame.
+    std::vector<std::pair<int, int>> sounds;
+    for (std::size_t at = trace.find(" 0x405 "); at != std::string::npos; at = trace.find(" 0x405 ", at + 1)) {
+        const std::size_t lineStart = trace.rfind('\n', at) + 1;
+        sounds.emplace_back(std::stoi(trace.substr(lineStart, at - lineStart)), std::stoi(trace.substr(at + 7)));
+    }
+    std::vector<int> springs;
+    int coins = 0, falls = 0, coinFrame = 0;
+    for (const auto& [frame, sound] : sounds) {
+        if (sound == 10) springs.push_back(frame);
+        if (sound == 9) ++falls;
+        // The coin's sound: the third of the database, after the 16 system sounds.
+        if (sound == 19) ++coins, coinFrame = frame;
+    }
+    ASSERT_GE(springs.size(), 4u) << trace;
+    for (std::size_t i = 1; i < springs.size(); ++i) {
+        EXPECT_GE(springs[i] - springs[i - 1], 49);
+        EXPECT_LE(springs[i] - springs[i - 1], 50);
+    }
+    EXPECT_EQ(coins, 1);
+    EXPECT_GT(coinFrame, springs[0]);
+    EXPECT_LT(coinFrame, springs[1]);
+    EXPECT_EQ(falls, 1) << "the slime over the pit; the other rides the lift";
+}
+
+}  // namespace
