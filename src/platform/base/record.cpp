@@ -19,31 +19,37 @@ std::int32_t g_bStripCR = 0;
 
 namespace {
 
-// A file read whole; empty when it cannot be read.
+// A file read whole, straight into the buffer the reader keeps; empty when
+// it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name) {
     std::FILE* file = host::OpenFile(name, "rb");
     if (file == nullptr) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    constexpr std::size_t kFirstRead = 65536;
+    std::vector<std::uint8_t> bytes(kFirstRead);
+    std::size_t used = std::fread(bytes.data(), 1, bytes.size(), file);
     // A folder opens on Linux but cannot be read: it is no record file.
     bool failed = std::ferror(file) != 0;
-    if (!failed && got == sizeof chunk) {
-        // A larger file: make room for all of it at once.
+    if (!failed && used == kFirstRead) {
+        // A larger file: room for all of it at once, and one byte more for
+        // the read that meets its end. A file that grows meanwhile is read
+        // to its end all the same.
         const long here = std::ftell(file);
         if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
             const long size = std::ftell(file);
-            if (size > here) bytes.reserve(static_cast<std::size_t>(size));
+            if (size > here) bytes.resize(static_cast<std::size_t>(size) + 1);
             std::fseek(file, here, SEEK_SET);
         }
-    }
-    while (!failed && got > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        got = std::fread(chunk, 1, sizeof chunk, file);
-        failed = std::ferror(file) != 0;
+        for (;;) {
+            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+            const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+            used += got;
+            failed = std::ferror(file) != 0;
+            if (failed || got == 0) break;
+        }
     }
     std::fclose(file);
     if (failed) return std::nullopt;
+    bytes.resize(used);
     return bytes;
 }
 
