@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/log.h"
 #include "platform/base/record.h"
 #include "platform/base/record_fixture.h"
 #include "support/files.h"
@@ -20,8 +19,7 @@ namespace {
 using recordtest::cTestItem;
 using recordtest::cTestRecord;
 using recordtest::Dump;
-
-std::string Word(std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+using recordtest::Word;
 
 std::string Written(cRecord& record) {
     cRecordWriter out("written.dat");
@@ -50,15 +48,7 @@ public:
     }
 };
 
-class RecordTables : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(InitLog("Report_Game.txt"));
-        g_nDataVersion = 217;
-        g_bStripCR = 0;
-    }
-    static std::string ReportLog() { return testfiles::Read("Report_Game.txt"); }
-};
+class RecordTables : public recordtest::RecordsTest {};
 
 TEST_F(RecordTables, RecordsDeclaredAtDifferentVersionsKeepTheirOwnLayouts) {
     // Versions outside 0 to 255 are kept apart from the others too.
