@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <typeinfo>
 
@@ -19,29 +21,46 @@ std::int32_t g_bStripCR = 0;
 
 namespace {
 
-// A file read whole, straight into the buffer the reader keeps; empty when
-// it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name) {
+// A file's bytes, read straight into the buffer the reader keeps (never
+// filled with anything first).
+struct cFileBytes {
+    std::unique_ptr<std::uint8_t[]> m_pData;
+    std::size_t m_nSize = 0;
+};
+
+// Room for capacity bytes, the used ones kept.
+void Regrow(std::unique_ptr<std::uint8_t[]>& data, std::size_t used, std::size_t capacity) {
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::memcpy(larger.get(), data.get(), used);
+    data = std::move(larger);
+}
+
+// A file read whole; empty when it cannot be read.
+std::optional<cFileBytes> ReadWholeFile(std::string_view name) {
     std::FILE* file = host::OpenFile(name, "rb");
     if (file == nullptr) return std::nullopt;
-    constexpr std::size_t kFirstRead = 65536;
-    std::vector<std::uint8_t> bytes(kFirstRead);
-    std::size_t used = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::size_t capacity = 65536;
+    auto data = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    std::size_t used = std::fread(data.get(), 1, capacity, file);
     // A folder opens on Linux but cannot be read: it is no record file.
     bool failed = std::ferror(file) != 0;
-    if (!failed && used == kFirstRead) {
+    if (!failed && used == capacity) {
         // A larger file: room for all of it at once, and one byte more for
         // the read that meets its end. A file that grows meanwhile is read
         // to its end all the same.
+        std::size_t wanted = capacity * 2;
         const long here = std::ftell(file);
         if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
             const long size = std::ftell(file);
-            if (size > here) bytes.resize(static_cast<std::size_t>(size) + 1);
+            if (size > here) wanted = static_cast<std::size_t>(size) + 1;
             std::fseek(file, here, SEEK_SET);
         }
         for (;;) {
-            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-            const std::size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file);
+            if (used == capacity) {
+                capacity = std::max(wanted, capacity * 2);
+                Regrow(data, used, capacity);
+            }
+            const std::size_t got = std::fread(data.get() + used, 1, capacity - used, file);
             used += got;
             failed = std::ferror(file) != 0;
             if (failed || got == 0) break;
@@ -49,8 +68,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view name) {
     }
     std::fclose(file);
     if (failed) return std::nullopt;
-    bytes.resize(used);
-    return bytes;
+    return cFileBytes{std::move(data), used};
 }
 
 }  // namespace
@@ -74,9 +92,21 @@ bool cRecord::Save(std::string_view name) {
 // The reader
 
 cRecordReader::cRecordReader(std::string_view name, std::vector<std::uint8_t> bytes)
-    : m_strName(name), m_Storage(std::move(bytes)), m_Bytes(m_Storage) {
-    // A file too short for its version word is of version 0, like every word
-    // that cannot be read.
+    : m_strName(name),
+      m_pStorage(std::make_unique_for_overwrite<std::uint8_t[]>(bytes.size())),
+      m_Bytes(m_pStorage.get(), bytes.size()) {
+    if (!bytes.empty()) std::memcpy(m_pStorage.get(), bytes.data(), bytes.size());
+    ReadVersionWord();
+}
+
+cRecordReader::cRecordReader(std::string_view name, std::unique_ptr<std::uint8_t[]> bytes, std::size_t size)
+    : m_strName(name), m_pStorage(std::move(bytes)), m_Bytes(m_pStorage.get(), size) {
+    ReadVersionWord();
+}
+
+// A file too short for its version word is of version 0, like every word
+// that cannot be read.
+void cRecordReader::ReadVersionWord() {
     m_nVersion = static_cast<std::int32_t>(ReadWord());
     g_nFileVersion.store(m_nVersion);
 }
@@ -120,9 +150,9 @@ bool cRecordWriter::Commit() const { return WriteFileAtomic(m_strName, m_Bytes);
 
 std::unique_ptr<cRecordReader> OpenRecordFile(std::string_view name) {
     const std::string_view path = name.empty() ? std::string_view("err") : name;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+    std::optional<cFileBytes> bytes = ReadWholeFile(path);
     if (!bytes) return nullptr;
-    return std::make_unique<cRecordReader>(path, std::move(*bytes));
+    return std::make_unique<cRecordReader>(path, std::move(bytes->m_pData), bytes->m_nSize);
 }
 
 std::unique_ptr<cRecordWriter> CreateRecordFile(std::string_view name) {

@@ -192,6 +192,8 @@ public:
     // Bytes that begin with the version word; a file shorter than that word
     // is of version 0. Sets g_nFileVersion.
     cRecordReader(std::string_view name, std::vector<std::uint8_t> bytes);
+    // The same, over size bytes read from a file, taken over.
+    cRecordReader(std::string_view name, std::unique_ptr<std::uint8_t[]> bytes, std::size_t size);
     // A body without a version word, of the given version (g_nFileVersion is
     // left as it is).
     cRecordReader(std::string_view name, std::span<const std::uint8_t> body, std::int32_t version);
@@ -255,9 +257,10 @@ private:
     friend class cRecord;
     friend void ReadString(cRecordReader& in, std::string& text);
     void LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept);
+    void ReadVersionWord();
 
     std::string m_strName;
-    std::vector<std::uint8_t> m_Storage;
+    std::unique_ptr<std::uint8_t[]> m_pStorage;
     std::span<const std::uint8_t> m_Bytes;
     std::size_t m_nPos = 0;
     std::int32_t m_nVersion = 0;
