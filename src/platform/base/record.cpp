@@ -114,14 +114,15 @@ void cRecordReader::ReadVersionWord() {
 cRecordReader::cRecordReader(std::string_view name, std::span<const std::uint8_t> body, std::int32_t version)
     : m_strName(name), m_Bytes(body), m_nVersion(version) {}
 
-std::uint32_t cRecordReader::ReadCount(std::uint32_t minElementBytes) {
-    const std::size_t offset = m_nPos;
-    const std::uint32_t count = ReadWord();
-    const std::uint64_t elementBytes = std::max<std::uint32_t>(minElementBytes, 1);
-    // Multiplied, not divided: most counts fit, and are read by the thousand.
-    if (count * elementBytes <= Left()) return count;
+std::uint32_t cRecordReader::CutCount(std::size_t offset, std::uint32_t count, std::uint64_t elementBytes) {
     const auto kept = static_cast<std::uint32_t>(Left() / elementBytes);
     LogCut("list count", offset, count, kept);
+    return kept;
+}
+
+std::uint32_t cRecordReader::CutLength(std::size_t offset, std::uint32_t length) {
+    const auto kept = static_cast<std::uint32_t>(Left());
+    LogCut("string length", offset, length, kept);
     return kept;
 }
 

@@ -248,7 +248,16 @@ public:
     // An element count: at most what the rest of the file can hold when each
     // element takes at least minElementBytes; a larger count is cut there and
     // logged.
-    std::uint32_t ReadCount(std::uint32_t minElementBytes = kMinRecordBytes);
+    std::uint32_t ReadCount(std::uint32_t minElementBytes = kMinRecordBytes) {
+        const std::size_t offset = m_nPos;
+        const std::uint32_t count = ReadWord();
+        const std::uint64_t elementBytes = std::max<std::uint32_t>(minElementBytes, 1);
+        // Multiplied, not divided: most counts fit, and are read by the
+        // thousand.
+        if (count * elementBytes <= Left()) [[likely]]
+            return count;
+        return CutCount(offset, count, elementBytes);
+    }
 
     // Reads a record's body with that record as the one named by log lines.
     void ReadRecord(cRecord& record);
@@ -257,6 +266,9 @@ private:
     friend class cRecord;
     friend void ReadString(cRecordReader& in, std::string& text);
     void LogCut(const char* what, std::size_t offset, std::uint32_t stored, std::uint32_t kept);
+    // A list count or a string length cut to what the file holds, logged.
+    std::uint32_t CutCount(std::size_t offset, std::uint32_t count, std::uint64_t elementBytes);
+    std::uint32_t CutLength(std::size_t offset, std::uint32_t length);
     void ReadVersionWord();
 
     std::string m_strName;

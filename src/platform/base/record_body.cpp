@@ -25,16 +25,25 @@ void CopyEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
 }
 
 void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
-    if (bytes > 16) {
-        std::memcpy(to, from, bytes);
-    } else if (bytes >= 8) {
-        CopyEnds<8>(to, from, bytes);
-    } else if (bytes >= 4) {
-        CopyEnds<4>(to, from, bytes);
-    } else if (bytes >= 2) {
-        CopyEnds<2>(to, from, bytes);
-    } else if (bytes == 1) {
-        *to = *from;
+    switch (bytes) {
+        case 0: break;
+        case 1: *to = *from; break;
+        case 2: std::memcpy(to, from, 2); break;
+        case 3: CopyEnds<2>(to, from, 3); break;
+        case 4: std::memcpy(to, from, 4); break;
+        case 5:
+        case 6:
+        case 7: CopyEnds<4>(to, from, bytes); break;
+        case 8: std::memcpy(to, from, 8); break;
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16: CopyEnds<8>(to, from, bytes); break;
+        default: std::memcpy(to, from, bytes); break;
     }
 }
 
@@ -43,25 +52,60 @@ void SkipBytes(cRecordReader& in, std::size_t bytes) {
     while (bytes > 0 && !in.AtEnd()) bytes -= in.ReadRaw(sink, std::min(bytes, sizeof sink));
 }
 
+// More fields than the version declares: the failed access reads every extra
+// field into the first member. It is reported once; the rest of the extra
+// fields go the same way until the file ends.
+[[gnu::cold, gnu::noinline]] void ReadExtraFields(cRecordReader& in, cRecord& record, std::int32_t declared,
+                                                  std::int32_t count) {
+    const cFieldDesc first = record.FieldAt(declared);
+    for (std::int32_t i = declared; first.Bytes() > 0 && i < count && !in.AtEnd(); ++i) {
+        if (first.m_pMember != nullptr) {
+            in.ReadRaw(first.m_pMember, first.Bytes());
+        } else {
+            SkipBytes(in, first.Bytes());
+        }
+    }
+}
+
+// Extra strings land on the first string; a record without strings reads
+// and drops them. Once the file has ended every further string reads as
+// empty, so one more is enough.
+[[gnu::cold, gnu::noinline]] void ReadExtraStrings(cRecordReader& in, cRecord& record, std::int32_t declared,
+                                                   std::int32_t count) {
+    std::string dropped;
+    const cStringDesc first = record.StringFieldAt(declared);
+    std::string& target = first.m_pMember != nullptr ? *first.m_pMember : dropped;
+    for (std::int32_t i = declared; i < count; ++i) {
+        const bool ended = in.AtEnd();
+        ReadString(in, target);
+        if (ended) break;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Runs of members
 
+// The usual case, the file holding every declared field: their bytes are
+// taken at once and copied run by run.
+inline void cFieldTable::ReadFields(cRecordReader& in, std::uint8_t* record, std::int32_t count) const {
+    const std::uint8_t* from = count == m_nFieldCount && m_bAllStored ? in.Take(m_nFieldBytes) : nullptr;
+    if (from == nullptr) [[unlikely]] {
+        ReadFieldsInTurn(in, record, count);
+        return;
+    }
+    for (const cFieldRun& run : m_Runs) {
+        const std::size_t bytes = run.m_nBytes;
+        CopyRun(record + run.m_nOffset, from, bytes);
+        from += bytes;
+    }
+}
+
 // Run by run, the bytes land exactly where reading field by field puts
 // them: a field cut by the end of the file keeps the bytes not read, and a
 // field after the end is left alone.
-void cFieldTable::ReadFields(cRecordReader& in, std::uint8_t* record, std::int32_t count) const {
-    // The usual case: the file holds every declared field.
-    if (count == FieldCount()) {
-        if (const std::uint8_t* from = in.Take(m_nFieldBytes)) {
-            for (const cFieldRun& run : m_Runs) {
-                if (run.m_nOffset != kNoStorage) CopyRun(record + run.m_nOffset, from, run.m_nBytes);
-                from += run.m_nBytes;
-            }
-            return;
-        }
-    }
+void cFieldTable::ReadFieldsInTurn(cRecordReader& in, std::uint8_t* record, std::int32_t count) const {
     for (const cFieldRun& run : m_Runs) {
         if (run.m_nFirst >= count || in.AtEnd()) return;
         std::size_t bytes = run.m_nBytes;
@@ -198,20 +242,8 @@ void cRecord::Read(cRecordReader& in) {
     const std::int32_t declared = table.FieldCount();
     const auto fieldCount = static_cast<std::int32_t>(in.ReadWord());
     if (fieldCount > 0) table.ReadFields(in, RecordBytes(), std::min(fieldCount, declared));
-    if (fieldCount > declared) {
-        // More fields than this version declares: the failed access reads
-        // every extra field into the first member. It is reported once; the
-        // rest of the extra fields go the same way until the file ends.
-        const cFieldDesc first = FieldAt(declared);
-        for (std::int32_t i = declared; first.Bytes() > 0 && i < fieldCount && !in.AtEnd(); ++i) {
-            if (first.m_pMember != nullptr) {
-                in.ReadRaw(first.m_pMember, first.Bytes());
-            } else {
-                std::string dropped(first.Bytes(), '\0');
-                in.ReadRaw(dropped.data(), dropped.size());
-            }
-        }
-    }
+    if (fieldCount > declared) [[unlikely]]
+        ReadExtraFields(in, *this, declared, fieldCount);
 
     const std::int32_t declaredStrings = table.StringCount();
     const auto stringCount = static_cast<std::int32_t>(in.ReadWord());
@@ -223,19 +255,8 @@ void cRecord::Read(cRecordReader& in) {
             ReadString(in, dropped);
         }
     }
-    if (stringCount > declaredStrings) {
-        // Extra strings land on the first string; a record without strings
-        // reads and drops them. Once the file has ended every further string
-        // reads as empty, so one more is enough.
-        std::string dropped;
-        const cStringDesc first = StringFieldAt(declaredStrings);
-        std::string& target = first.m_pMember != nullptr ? *first.m_pMember : dropped;
-        for (std::int32_t i = declaredStrings; i < stringCount; ++i) {
-            const bool ended = in.AtEnd();
-            ReadString(in, target);
-            if (ended) break;
-        }
-    }
+    if (stringCount > declaredStrings) [[unlikely]]
+        ReadExtraStrings(in, *this, declaredStrings, stringCount);
 
     if (g_bStripCR != 0) StripTableCR(table);
     if (g_nDataVersion != version) Declare(g_nDataVersion);
@@ -312,11 +333,8 @@ void ReadString(cRecordReader& in, std::string& text) {
         text.clear();
         return;
     }
-    if (length > in.Left()) [[unlikely]] {
-        const auto kept = static_cast<std::uint32_t>(in.Left());
-        in.LogCut("string length", offset, length, kept);
-        length = kept;
-    }
+    if (length > in.Left()) [[unlikely]]
+        length = in.CutLength(offset, length);
     const auto* begin = reinterpret_cast<const char*>(in.m_Bytes.data() + in.m_nPos);
     in.m_nPos += length;
     const void* nul = std::memchr(begin, 0, length);

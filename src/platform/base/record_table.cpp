@@ -53,10 +53,14 @@ const cFieldTable& cFieldTable::Empty() {
 
 void cFieldTable::MakeRuns() {
     m_Runs.clear();
+    m_nFieldCount = static_cast<std::int32_t>(m_Fields.size());
+    m_nStringCount = static_cast<std::int32_t>(m_Strings.size());
     m_nFieldBytes = 0;
+    m_bAllStored = true;
     for (std::int32_t i = 0; i < FieldCount(); ++i) {
         const cFieldSlot& field = Field(i);
         m_nFieldBytes += field.Bytes();
+        m_bAllStored = m_bAllStored && field.Stored();
         cFieldRun* last = m_Runs.empty() ? nullptr : &m_Runs.back();
         if (last != nullptr && field.Stored() && last->m_nOffset != kNoStorage &&
             last->m_nOffset + last->m_nBytes == field.m_nOffset) {

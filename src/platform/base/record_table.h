@@ -67,8 +67,8 @@ public:
     static const cFieldTable& Empty();
 
     cClassTables* Owner() const { return m_pOwner; }
-    std::int32_t FieldCount() const { return static_cast<std::int32_t>(m_Fields.size()); }
-    std::int32_t StringCount() const { return static_cast<std::int32_t>(m_Strings.size()); }
+    std::int32_t FieldCount() const { return m_nFieldCount; }
+    std::int32_t StringCount() const { return m_nStringCount; }
     const cFieldSlot& Field(std::int32_t index) const { return m_Fields[static_cast<std::size_t>(index)]; }
     std::uint32_t StringOffset(std::int32_t index) const { return m_Strings[static_cast<std::size_t>(index)]; }
     // String member index of record, or null when it has no storage.
@@ -79,6 +79,7 @@ public:
 
     // The first count fields of record from the file, as far as it goes.
     void ReadFields(cRecordReader& in, std::uint8_t* record, std::int32_t count) const;
+    void ReadFieldsInTurn(cRecordReader& in, std::uint8_t* record, std::int32_t count) const;
     void WriteFields(cRecordWriter& out, const std::uint8_t* record) const;
     void ZeroFields(std::uint8_t* record) const;
 
@@ -95,7 +96,11 @@ private:
     std::vector<cFieldSlot> m_Fields;
     std::vector<std::uint32_t> m_Strings;  // offsets, kNoStorage for none
     std::vector<cFieldRun> m_Runs;
+    // Kept by MakeRuns, which every table kept goes through.
+    std::int32_t m_nFieldCount = 0;
+    std::int32_t m_nStringCount = 0;
     std::size_t m_nFieldBytes = 0;  // of every field, as the file holds them
+    bool m_bAllStored = true;
 };
 
 // Every table of one record class (and one variant of its declaration, for
