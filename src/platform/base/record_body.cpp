@@ -12,8 +12,9 @@
 
 namespace {
 
-// Runs are mostly a member or a few of 1 to 16 bytes: copied with two
-// fixed-size moves that may overlap, never a call.
+// Runs are mostly a member or a few: copied by their size with fixed-size
+// moves (two that may overlap for the sizes between), a call only above 16
+// bytes.
 template <std::size_t N>
 void CopyEnds(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
     std::uint8_t head[N];
@@ -137,7 +138,6 @@ void cFieldTable::ZeroFields(std::uint8_t* record) const {
     for (const cFieldRun& run : m_Runs)
         if (run.m_nOffset != kNoStorage && run.m_nBytes > 0) std::memset(record + run.m_nOffset, 0, run.m_nBytes);
 }
-
 
 // ---------------------------------------------------------------------------
 // Declarations

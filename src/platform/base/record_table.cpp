@@ -2,9 +2,7 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/base/record.h"
