@@ -201,6 +201,12 @@ bool InitGame(std::string_view commandLine, std::int32_t showCommand) {
     // Read in place: its templates are looked up in the list as it stands.
     if (!LoadProjectFile(g_CommonPalette, 7)) return false;
     StartFreeStage();
+    // The wait for the stage loader serves messages: a close served there has
+    // stopped the threads and destroyed the window, and nothing may start now.
+    if (g_bClosing.load()) {
+        Log("The program was closed while it started");
+        return false;
+    }
     WriteVideoReport();
     return true;
 }

@@ -108,16 +108,21 @@ void cMainWindow::OnClose(HWND hwnd) {
     // From here on the game side's requests are answered "not served", so no
     // thread that is stopped below waits for this one.
     host::BeginShutdown(host::CurrentThreadId());
+    g_bClosing = true;
     g_Bgm.Stop();
+    StopGameThreads();
+    host::DestroyGameWindow();
+    MsgProc(hwnd, WM_DESTROY, 0, 0);
+    host::DestroyWindowHandle(hwnd);
+}
+
+void StopGameThreads() {
     thStageLoad.Exit();
     thPause.Exit();
     thRanking.Exit();
     ErrLogF("thPause.Exit()");
     thGame.Exit();
     ErrLogF("thGame.Exit()");
-    host::DestroyGameWindow();
-    MsgProc(hwnd, WM_DESTROY, 0, 0);
-    host::DestroyWindowHandle(hwnd);
 }
 
 void cMainWindow::BeginDialog() {

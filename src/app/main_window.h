@@ -30,6 +30,10 @@ private:
 };
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the stage loader, the wait and ranking loops and the game thread to
+// quit, in that order, and joins each; threads that are not running are
+// passed over. The close path and every end of the program entry call it.
+void StopGameThreads();
 void SuspendAllThreads();
 void ResumeAllThreads();
 

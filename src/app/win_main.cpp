@@ -31,6 +31,16 @@ int RunPump() {
     }
 }
 
+// Every way out of the entry once the window exists: no thread outlives the
+// entry, the resources go in their order, and the editor, told of the start,
+// hears of the end once (WM_DESTROY has told it when the close path ran).
+void EndGame() {
+    StopGameThreads();
+    UnInitGame();
+    if (g_bEditorLink.load() && g_hWnd.load() != nullptr) g_MainWindow.NotifyEditorEnd(1);
+    host::QuitVideo();
+}
+
 }  // namespace
 
 int WinMain(void* instance, std::string_view commandLine, std::int32_t showCommand) {
@@ -68,10 +78,7 @@ int WinMain(void* instance, std::string_view commandLine, std::int32_t showComma
 
     ErrLogF("H");
     if (!InitGame(commandLine, showCommand)) {
-        UnInitGame();
-        // The editor was told the game started; it is told it ended too.
-        if (g_bEditorLink.load()) g_MainWindow.NotifyEditorEnd(1);
-        host::QuitVideo();
+        EndGame();
         return 0;
     }
     ErrLogF("I");
@@ -79,17 +86,14 @@ int WinMain(void* instance, std::string_view commandLine, std::int32_t showComma
 
     if (!thGame.Start(&GameLoop, nullptr)) {
         OutOfMemory();
-        UnInitGame();
-        if (g_bEditorLink.load()) g_MainWindow.NotifyEditorEnd(1);
-        host::QuitVideo();
+        EndGame();
         return 0;
     }
     PostStartMessage(thGame, false);
     ErrLogF("J");
 
     const int exitCode = RunPump();
-    UnInitGame();
-    host::QuitVideo();
+    EndGame();
     ErrLogF("UnInitGame後");
     mutex.reset();
     ErrLogF("ReleaseMutex後");

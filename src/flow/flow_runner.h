@@ -4,6 +4,15 @@
 // (cCharaBase::AddFlows) and keeps their pointers into its definition copy
 // current (cCharaBase::RelinkFlows), so a flow never points into another
 // character's definition.
+//
+// The runner is called once per sub-step of a play frame: a "step" below is
+// one sub-step, and command lengths count steps. The play scene's three
+// current pointers (m_pCurChara, m_pCurFlow, m_pCurCommand) tell the command
+// handlers whose flow runs; the runner sets the last two.
+//
+// A character's flow vector must keep its elements in place while one of its
+// flows runs: flows are added or removed only between steps (the player's own
+// item flow changes wait in its queue until its flows have run).
 #pragma once
 
 #include <cstdint>
@@ -19,10 +28,23 @@ class cCharaBase;
 struct cAnimSchedule {
     std::int32_t m_nStart = 0;      // step of the flow at which it starts
     std::int16_t m_nAnime = 0;      // Anime database entry
-    std::int16_t m_nSkip = 0;       // the part that did not fit before its command
-    std::int16_t m_nFrames = 0;     // length in frames
-    std::int16_t m_nFrameTime = 0;  // the command's frame time × 6
+    std::int16_t m_nSkip = 0;       // steps of the animation that did not fit before its command
+    std::int16_t m_nFrames = 0;     // the animation's length in frames
+    std::int16_t m_nFrameTime = 0;  // the command's stored time × 6: its length in frames
     std::int32_t m_bPlay = 0;       // 0 for the jump and sword commands
+};
+
+// A key condition as the flow's key sequence reads it, made when the flow
+// is linked to its stored flow: the keys it asks for in their order with
+// their requirements (1 pressed, 2 released), its mode, duration and mirror.
+struct cKeyRequirements {
+    std::int32_t count = 0;  // the entries of keys and requirements in use
+    std::uint8_t keys[kKeyEntryCount] = {};
+    std::uint8_t requirements[kKeyEntryCount] = {};
+    std::uint8_t mode = 0;
+    std::uint8_t anyTime = 0;
+    std::uint8_t mirror = 0;
+    std::int16_t minTime = 0, maxTime = 0;
 };
 
 // A running instance of one stored command.
@@ -48,6 +70,16 @@ public:
     double m_dAngleX = 0, m_dAngleY = 0;  // 円移動's angle accumulators
     double m_dMaxSpeed = 0;           // speed limit of a move with inertia
     std::int32_t m_nLastFacing = 0;   // the facing after the previous step
+
+    // The first step of a run: the whole length ahead, the per-run state cleared.
+    void Reset();
+    // One step: the handler of the command's kind on the current character,
+    // then one step less to go. 1 when the command has finished: a length
+    // L >= 1 runs L steps, a length of 0 or less runs once.
+    std::int32_t Run();
+    // The speed from the length (speed mode 1) or the length from the speed
+    // (mode 2) over the movement's distance for the copy index; the length.
+    std::int32_t CalcMoveSpeed(std::int32_t copyIndex);
 };
 
 // A running flow.
@@ -58,6 +90,7 @@ public:
     const cEdFlow* m_pEdFlow = nullptr;
     std::uint8_t m_bCondLatched = 0;
     cVector<const cEdKeyCondition*> m_KeyConds;
+    cVector<cKeyRequirements> m_KeyReqs;  // m_KeyConds as read, entry for entry
     std::int32_t m_bKeyHeld = 0;
     cVector<cCommand> m_Commands;
     cVector<cAnimSchedule> m_AnimSchedule;
@@ -71,10 +104,36 @@ public:
     std::int32_t m_bStartedNow = 0;
     std::int32_t m_bMessageMark = 0;
     std::int32_t m_bBreak = 0;
+    // A ステージ開始前 flow whose commands run inside its Start right now: a
+    // start from one of them neither runs them again nor recurses.
+    std::int32_t m_bInline = 0;
+    // The stored flow's trigger and run group, kept beside it (the trigger
+    // pass reads them for every flow of every character).
+    std::int8_t m_nTrigger = -1;
+    std::uint8_t m_nRunGroup = 0;
 
-    // One step; 1 when the last command has finished.
+    // Points the flow at a stored flow: its trigger, run group and key
+    // conditions (read as the key sequence reads them).
+    void Link(const cEdFlow& stored);
+
+    // Starts the flow for the play scene's current character; a ステージ開始前
+    // flow runs its no-wait commands at once and ends.
+    void Start();
+    // One step; 1 when the last command has finished (the caller then ends it).
     std::int32_t Update();
     void End(cCharaBase& chara);
+    void Stop(cCharaBase& chara);
+    void Pause() { m_bPaused = 1; }
+    void Resume() { m_bPaused = 0; }
 
-    std::int32_t Trigger() const { return m_pEdFlow ? m_pEdFlow->m_nTrigger : -1; }
+    std::int32_t Trigger() const { return m_nTrigger; }
+    std::int32_t RunGroup() const { return m_nRunGroup; }
 };
+
+// Lengths in steps, formed wide and kept in 32 bits; a double is truncated
+// toward zero first (NaN gives 0).
+std::int32_t ClampLength(std::int64_t steps);
+std::int32_t ClampLength(double steps);
+
+// How deep ステージ開始前 flows may start one another inside their starts.
+inline constexpr std::int32_t kMaxInlineDepth = 16;

@@ -91,7 +91,8 @@ cValueRef SystemRef(std::int32_t index) {
 
 void RefreshSight(cCharaBase& object) {
     object.m_nSightPx = HblToPixel(object.m_Def.m_nSight);
-    PlayScene().BuildDarkness();
+    cPlayScene& scene = PlayScene();
+    scene.BuildDarkness(scene.m_sdDarkness, scene.m_sdLight);
 }
 
 void RefreshStopRate(cCharaBase& object) { object.m_dFriction = PercentToRate(object.m_Def.m_nStop); }

@@ -15,6 +15,7 @@ std::string g_szErrLogPath;
 std::atomic<bool> g_bErrLogStarted{false};
 
 std::atomic<HWND> g_hMainWnd{nullptr};
+std::atomic<bool> g_bClosing{false};
 
 std::atomic<bool> g_bDDInit{false};
 std::atomic<std::int32_t> g_nScreenMode{1};

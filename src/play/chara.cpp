@@ -108,13 +108,12 @@ std::int32_t cChara::MoveY() {
 
 std::int32_t cChara::Act(std::int32_t dying) {
     cPlayScene& scene = PlayScene();
+    const CurrentPointers found = CurrentPointers::Save(scene);
     scene.m_pCurChara = this;
     BeginStep();
     StartScheduledAnims();
     if (StepFlows(dying)) return 1;
-    scene.m_pCurChara = nullptr;
-    scene.m_pCurFlow = nullptr;
-    scene.m_pCurCommand = nullptr;
+    found.Restore(scene);
     FinishFlowStep();
     SetIdleAnimation();
     return 0;

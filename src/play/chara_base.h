@@ -21,6 +21,7 @@
 class cBlockInstance;
 class cCharaBase;
 class cInput;
+struct KeyLogPair;
 class cItem;
 class cShot;
 struct SurfaceData;
@@ -139,6 +140,11 @@ struct cCharaBaseState {
     HitBox m_CharaBox, m_ShotBox;
     // What ターゲットの設定 chose; kept on both sides by SetTarget.
     cCharaBase* m_pTarget = nullptr;
+    // The pattern the last pattern step chose; a dead character shows it.
+    std::int32_t m_nShownPattern = 0;
+    // Frames the dead player has waited since its death effect ended;
+    // zeroed by Die.
+    std::int32_t m_nDeathFrames = 0;
 };
 
 class cCharaBase : public cGameObject, public cCharaBaseState {
@@ -167,7 +173,9 @@ public:
     virtual std::int32_t MoveY() { return 0; }
     virtual std::int32_t Act(std::int32_t) { return 0; }
     virtual std::int32_t Jump(cCommand&) { return 0; }
-    virtual void Draw(SurfaceData& surface, std::int32_t freeze);
+    // The sprite through its character effect, then its mark; the effect's
+    // result (1 when it ended). freeze: animations and effects hold.
+    virtual std::int32_t Draw(SurfaceData& surface, std::int32_t freeze);
 
     // Set-up and shape.
     void Setup(const cCharaData* def, double centreX, double centreY, std::int32_t copyIndex);
@@ -234,16 +242,68 @@ public:
     void TargetVelocity(double& vx, double& vy, std::int32_t& facing, double speed, double targetX,
                         double targetY, const cEdMove& move, std::int32_t* steps) const;
 
-    // Flows.
+    // Flows. AddFlows builds running flows from stored flows for a facing
+    // (1 right): without insert they replace all (flows is then m_Def's own
+    // list), with insert they go in at index, or at the end when index lies
+    // outside the list. Either way every flow points into m_Def afterwards.
     void AddFlows(const cVector<cEdFlow>& flows, std::int32_t facing, bool insert, std::int32_t index = -1);
     void RemoveFlow(std::int32_t number);
+    // The flows of an ID, or every flow for 0; the number of the first one
+    // removed, -1 when none was.
+    std::int32_t RemoveFlows(std::int32_t id);
+    // The preparation of a command's kind: its work fields, the speed from
+    // the length or the length from the speed; f the facing (1 right).
+    void PrepareCommand(cCommand& command, cEdCommand& stored, std::int32_t facing);
     void AssignFlows(const cVector<cFlow>& flows);
     void RelinkFlows();
+    // The trigger pass: every idle flow of the trigger whose conditions and
+    // key conditions hold starts.
     void StartFlows(std::int32_t trigger);
     void StartScheduledAnims();
     void ClearFrameMarks();
+    // The handler of the command's kind on this character.
+    std::int32_t ExecCommand(cCommand& command);
+    // The animation entries of the flow of a key.
+    void RemoveFlowAnims(std::int32_t key);
+    void PauseFlowAnims(std::int32_t key);
+    void ResumeFlowAnims(std::int32_t key);
+
+    // Key conditions over the key-change logs of an input. A position in a
+    // key's log is a run (0 the newest) and the frames left in it; it keeps
+    // the log's runs at hand (none: every run is blank).
+    struct KeyLogPos {
+        const KeyLogPair* runs;
+        std::int32_t oldest;  // the last run a position may reach
+        std::int32_t run;
+        std::int32_t left;
+    };
+    using KeyPositions = KeyLogPos[kKeyEntryCount];
+    std::int32_t CheckKeyConditions(cFlow& flow);
+    // The flow's key sequence against the first player's logs, the newest
+    // condition matched at the newest runs and each earlier one before it,
+    // within the flow's tolerance.
+    bool KeySequenceHolds(const cFlow& flow) const;
+    // A key condition as a sequence reads it; a condition of fewer than 19
+    // keys meets the checked access for the missing ones.
+    static void ReadKeyRequirements(const cEdKeyCondition& condition, cKeyRequirements& out);
+    // One condition at the positions, its left and right keys traded when
+    // mirrored; matchedLeft: the fewest frames left among the keys that held
+    // (0 when none held).
+    static bool MatchKeyCondition(const cKeyRequirements& condition, const KeyPositions& positions, bool mirrored,
+                                  std::int32_t& matchedLeft);
+    static bool KeyStateMatches(const KeyLogPair& run, std::int32_t left, std::uint8_t requirement,
+                                const cKeyRequirements& condition);
+    // The newest run of key's log of the input.
+    static KeyLogPos NewestKeyLogPos(const cInput& input, std::int32_t key);
+    // Every position of the keys listed moved back (older) or forward by
+    // frames. Stepping at once or frame by frame ends in the same place.
+    static void StepKeyLogs(KeyPositions& positions, const std::uint8_t* keys, std::int32_t keyCount,
+                            std::int64_t frames, bool back);
+    static std::int32_t FirstKeyDir(const cInput& input);
     static bool KeyConditionHoldsNow(const cInput& input, const cEdKeyCondition& condition);
-    // Condition kinds 5 (ステータス条件2), 6 (ステータス条件3) and 7 (距離条件).
+
+    // Condition kinds 5 (status flags), 6 (state) and 7 (distance to the
+    // first player) with this character evaluated.
     std::int32_t TestValueCondition(const cEdCondition& condition) const;
     std::int32_t TestStateCondition(const cEdCondition& condition) const;
     std::int32_t TestRangeCondition(const cEdCondition& condition) const;
@@ -258,4 +318,15 @@ public:
     void SetIdleAnimation();
 
     std::int32_t Scale() const { return m_Def.m_nSize; }
+
+    // The pieces of the frame drawing. The pattern step: unless freeze, the
+    // main animation and the running entries advance; the pattern shown.
+    std::int32_t StepPattern(std::int32_t freeze);
+    // The current effect run without drawing; 1 when it ended.
+    std::int32_t StepEffect(std::int32_t freeze);
+    // A dead character's drawing through its death effect; 1 when its end
+    // has come (for the player: about a second after the effect).
+    std::int32_t DrawDeath(SurfaceData& surface, std::int32_t freeze);
+    // The HP and SP gauges above the sprite while they run.
+    void DrawGauges(SurfaceData& surface);
 };

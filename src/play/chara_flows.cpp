@@ -1,10 +1,13 @@
 // The character base's side of its running flows: keeping their pointers in
-// its own definition copy, the key test of the player's jump, and the flow
-// steps that the player and the other characters share.
+// its own definition copy, removing flows, the trigger pass, the marks of a
+// frame, the scheduled animations, and the flow steps that the player and the
+// other characters share.
 #include <algorithm>
 #include <cstdint>
 
 #include "app/input.h"
+#include "data/database/runtime_tables.h"
+#include "data/stage/stage_data.h"
 #include "play/chara_base.h"
 #include "play/play_scene.h"
 
@@ -14,9 +17,7 @@ void cCharaBase::RelinkFlows() {
         cFlow& flow = m_Flows[i];
         const cEdFlow& ed = VecAt(stored, static_cast<std::int32_t>(i));
         flow.m_nNo = static_cast<std::int32_t>(i);
-        flow.m_pEdFlow = &ed;
-        flow.m_KeyConds.resize(ed.m_KeyCondList.size());
-        for (std::size_t k = 0; k < ed.m_KeyCondList.size(); ++k) flow.m_KeyConds[k] = &ed.m_KeyCondList[k];
+        flow.Link(ed);
         for (std::size_t c = 0; c < flow.m_Commands.size(); ++c)
             flow.m_Commands[c].m_pEdCommand = &VecAt(ed.m_CommandList, static_cast<std::int32_t>(c));
     }
@@ -27,30 +28,86 @@ void cCharaBase::AssignFlows(const cVector<cFlow>& flows) {
     RelinkFlows();
 }
 
-namespace {
-// The newest run of key k's log: 10 direction logs, then 9 button logs.
-bool PressedNow(const cInput& input, std::int32_t k) {
-    const cVector<KeyLogPair>& log = k < 10 ? input.m_DirLog[k] : input.m_ButtonLog[k - 10];
-    return !log.empty() && log.front().bPressed != 0;
+void cCharaBase::RemoveFlow(std::int32_t number) {
+    if (number < 0 || number >= static_cast<std::int32_t>(m_Flows.size())) return;
+    cFlow& flow = m_Flows[static_cast<std::size_t>(number)];
+    flow.End(*this);
+    RemoveFlowAnims(flow.m_nKey);
+    m_Flows.erase(m_Flows.begin() + number);
+    if (number < static_cast<std::int32_t>(m_Def.m_FlowList.size()))
+        m_Def.m_FlowList.erase(m_Def.m_FlowList.begin() + number);
+    RelinkFlows();
 }
-}  // namespace
 
-bool cCharaBase::KeyConditionHoldsNow(const cInput& input, const cEdKeyCondition& condition) {
-    std::int32_t holds = 0, fails = 0;
-    const std::int32_t keys = std::min<std::int32_t>(kKeyEntryCount, static_cast<std::int32_t>(condition.m_Keys.size()));
-    for (std::int32_t k = 0; k < keys; ++k) {
-        const std::uint8_t requirement = condition.m_Keys[static_cast<std::size_t>(k)];
-        if (requirement != 1 && requirement != 2) continue;
-        if (PressedNow(input, k) == (requirement == 1))
-            ++holds;
-        else
-            ++fails;
+std::int32_t cCharaBase::RemoveFlows(std::int32_t id) {
+    if (id == 0) {
+        for (cFlow& flow : m_Flows) flow.End(*this);
+        m_Flows.clear();
+        m_Def.m_FlowList.clear();
+        m_AnimEntries.clear();
+        return 0;
     }
-    switch (condition.m_nMode) {
-        case 0: return fails == 0;
-        case 1: return holds >= 1;
-        case 2: return holds == 1;
-        default: return false;
+    std::int32_t first = -1;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(m_Flows.size());) {
+        const cEdFlow* stored = m_Flows[static_cast<std::size_t>(i)].m_pEdFlow;
+        if (stored && stored->m_nId == id) {
+            if (first < 0) first = i;
+            RemoveFlow(i);
+        } else {
+            ++i;
+        }
+    }
+    return first;
+}
+
+void cCharaBase::StartFlows(std::int32_t trigger) {
+    cPlayScene& scene = PlayScene();
+    const CurrentPointers found = CurrentPointers::Save(scene);
+    scene.m_pCurChara = this;
+    // By index: a ステージ開始前 flow runs commands inside its start.
+    for (std::size_t i = 0; i < m_Flows.size(); ++i) {
+        cFlow& flow = m_Flows[i];
+        if (flow.Trigger() != trigger || flow.m_bRunning || flow.m_bPaused || flow.m_bStopped || flow.m_bStartedNow)
+            continue;
+        const std::int32_t group = flow.RunGroup();
+        if (trigger == 0 && group != 0 && (VecAt(m_GroupRunning, group) || VecAt(m_GroupStartedNow, group))) continue;
+        // The key conditions only once the conditions hold: their edge mark
+        // stays as it was while the conditions fail.
+        if (!scene.CheckFlowConditions(flow, *this) || !CheckKeyConditions(flow)) continue;
+        flow.m_nStartDir = FirstKeyDir(VecAt(g_Input, m_nKind == 0 ? m_nInputNo : 0));
+        flow.Start();
+    }
+    found.Restore(scene);
+}
+
+void cCharaBase::ClearFrameMarks() {
+    for (cFlow& flow : m_Flows) flow.m_bStartedNow = 0;
+    std::fill(m_GroupStartedNow.begin(), m_GroupStartedNow.end(), 0);
+}
+
+void cCharaBase::StartScheduledAnims() {
+    const std::int32_t n = std::max<std::int32_t>(g_StageData.m_nSubSteps, 1);
+    for (const cFlow& flow : m_Flows) {
+        // A stopped flow keeps its running mark and its step count.
+        if (!flow.m_bRunning || flow.m_bPaused || flow.m_bStopped) continue;
+        for (const cAnimSchedule& scheduled : flow.m_AnimSchedule) {
+            if (scheduled.m_nStart != flow.m_nSteps) continue;
+            cAnimEntry& entry = m_AnimEntries.emplace_back();
+            const AnimSteps* const table[] = {&VecAt(g_AnimeSteps, scheduled.m_nAnime), nullptr};
+            entry.m_Anim.Build(table);
+            entry.m_nKey = flow.m_nKey;
+            entry.m_Anim.Set(0, true);
+            // The skip counts steps; the entry advances a frame at a time.
+            for (std::int32_t frame = 0; frame < scheduled.m_nSkip / n; ++frame) entry.m_Anim.Update();
+            if (scheduled.m_nFrames > 1 && scheduled.m_nFrameTime != 0) {
+                AnimSteps& steps = entry.m_Anim.m_Sequences[0];
+                const auto timed = std::find_if(steps.begin(), steps.end(), [](const AnimFrame& step) {
+                    return step.nPattern < 0 || step.nDuration > 0;
+                });
+                if (timed != steps.end() && timed->nPattern >= 0)
+                    timed->nDuration = ClampLength(static_cast<std::int64_t>(timed->nDuration) + scheduled.m_nFrames - 1);
+            }
+        }
     }
 }
 

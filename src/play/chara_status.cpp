@@ -136,6 +136,7 @@ std::int32_t cCharaBase::Die() {
         if (child) child->m_pParent = nullptr;
     m_Children.clear();
     m_bDead = 1;
+    m_nDeathFrames = 0;
     m_CharaEffect.Start(m_Def.m_nDeathEffect, m_Def.m_nDeathMode, 0);
     // An item whose commands emptied the player's HP: the caller lets the
     // player die, which it would not know of otherwise.

@@ -152,8 +152,10 @@ void MoveTowardZero(double& velocity, double step);
 // A speed kept within the stage's speed limit per sub-step.
 void LimitStepSpeed(double& speed);
 
-// √2 / 2, the diagonal factor of every movement and launch.
+// √2 / 2, the diagonal factor of every movement and launch, and √2, the
+// reach of a square's corners that the lenses and rotations make room for.
 inline constexpr double g_InvSqrt2 = 0.70710678118654757;
+inline constexpr double g_Sqrt2 = 1.4142135623730951;
 
 // Which characters a search may find.
 struct CharaFilter {

@@ -8,6 +8,8 @@
 #include "platform/base/checked.h"
 #include "play/game_object.h"
 
+struct SurfaceData;
+
 class cItem : public cGameObject {
 public:
     cItemData m_Def;  // its own copy of the definition, lists included
@@ -23,6 +25,8 @@ public:
     void AdjustScaleY(std::int32_t scale, std::int32_t oldScale) override;
 
     void Init(std::int32_t serial, const cItemData& def, std::int32_t held);
+    // Draws the item at its screen rectangle; freeze: its animation holds.
+    void Draw(SurfaceData& surface, std::int32_t freeze);
     void PlaceAtCell(std::int32_t column, std::int32_t row);
 };
 

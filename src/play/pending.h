@@ -11,32 +11,27 @@
 
 class cCharaBase;
 
-// "Flow runner and character flows":
-//   cCharaBase::StartFlows, StartScheduledAnims, ClearFrameMarks: nothing;
-//   cCharaBase::RemoveFlow: ends the flow and erases it from both lists;
-//   cCharaBase::AddFlows: a bare build, one running flow per stored flow and
-//     one command per stored command, linked, without the preparation;
-//   cFlow::Update: 0 (nothing finishes); cFlow::End: ends the flow;
-//   cCharaBase::TestValueCondition, TestStateCondition, TestRangeCondition:
-//     1 (the condition holds, as every condition did before).
-// The item command table: runs item command `command` on `chara`; 0 go on,
-// 1 the stage has ended.
-std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command);
+// The command kinds that later issues build stand as "pending" entries of
+// the command tables (flow/command_table.cpp), each named there by the
+// handler or worker that replaces it.
 
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
-// "Drawing of play":
-//   cCharaBase::Draw: draws nothing;
-//   cPlayScene::BuildDarkness: builds nothing; counts its calls.
-std::int32_t PendingDarknessBuilds();
+// "Shots, shot launching, …": cShot::Draw: draws nothing.
+// "Swords and items in play": cItem::Draw: draws nothing.
 
 // "Miss, stage end, extra lives, rankings and replays":
 //   cPlayScene::StageEnd: nothing (the caller still enters state 4).
 
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":
-//   cEffect::InitHit, cCharaEffect::Start: nothing.
+//   cEffect::InitHit, cCharaEffect::Start: nothing; cCharaEffect::Step: 0
+//   (an effect goes on until something ends it);
+//   cPopup::Draw, cEffect::Draw: nothing drawn, over at once (1);
+//   cPicture::Draw: nothing drawn, never over (0);
+//   the screen-effect handlers but ScrEffectNone: nothing drawn, over at
+//   once (1).
 // The icon pop-up of a taken item that follows the object of serial and
 // rises for 30 frames.
 cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);

@@ -3,9 +3,11 @@
 // that every object in play reads through g_pPlayScene.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/scene.h"
@@ -15,6 +17,7 @@
 #include "flow/wait_state.h"
 #include "platform/base/checked.h"
 #include "play/rect.h"
+#include "platform/display/display.h"
 #include "play/scroll.h"
 #include "play/shot.h"
 
@@ -115,9 +118,68 @@ public:
     std::int32_t m_bRemovalsDue = 0;
     // A take kind above 2 (read as 2) was logged.
     std::int32_t m_bTakeKindLogged = 0;
+    // The darkness bitmap around the player and the circle of its light
+    // (BuildDarkness; cPlayer::DrawDarkness shows a window of the first),
+    // and how often it was built (a sight change builds it anew).
+    SurfaceData m_sdDarkness, m_sdLight;
+    std::int32_t m_nDarknessBuilds = 0;
+    // Set by DrawPlayer when the dead player's drawing has ended: the frame
+    // of play runs the miss once DrawFrame has returned, never inside it.
+    std::int32_t m_bMissRequest = 0;
+    // Set while a command or an award holds the game on the wait loop.
+    std::atomic<std::int32_t> m_bHoldRunning{0};
 
     cPlayScene();
     ~cPlayScene() override;
+
+    // The frame's picture on the back surface. play: the frame of play;
+    // freeze: animations and effects hold; timer: the timer may warn;
+    // footer: the bottom line of text may show.
+    void DrawFrame(std::int32_t play, std::int32_t freeze, std::int32_t timer, std::int32_t footer);
+    void ScrollBackgrounds();
+    // depth 0 the layers behind the map, 1 those in front of it.
+    void DrawBackgrounds(SurfaceData& surface, std::int32_t depth);
+    // layer 0 the blocks behind the objects, 1 those in front of them.
+    void DrawBlockLayer(SurfaceData& surface, std::int32_t layer);
+    void DrawPictures(SurfaceData& surface, std::int32_t layer, std::int32_t freeze);
+    void DrawPlayer(std::int32_t freeze);
+    void DrawStatusBar();
+    void DrawTimer(SurfaceData& surface, std::int32_t warn);
+    void RunScreenEffect(std::int32_t freeze);
+    // 画面の色を変更 (parameters red, green, blue, strength, return, period in
+    // tenths, pulse, pulse count) and its step once a frame.
+    void SetColorFlash(const cEdCommand& command);
+    void StepColorFlash(std::int32_t freeze);
+    // In a held frame the characters nobody sees (hidden or off the screen)
+    // still step their animations and effects, except where a key decides
+    // how many held frames there are, and in the fade-in, which a retry
+    // skips: the count of such steps must not depend on anything but play.
+    bool StepsUnseen(std::int32_t freeze) const;
+
+    // The surfaces drawing needs, made when the scene is set up: the shot
+    // sheets, four surfaces per special bitmap, four per sword type, two per
+    // effect animation; and with each stage the darkness of its hero.
+    void BuildShotSheets();
+    void LoadSpecialBitmaps();
+    void LoadSwordBitmaps();
+    void LoadEffectBitmaps();
+    void BuildDarkness(SurfaceData& darkness, SurfaceData& light);
+
+    // The screen-effect handlers, in kind order; 1 when the effect has ended.
+    std::int32_t ScrEffectNone(std::int32_t freeze);
+    std::int32_t ScrEffectMove(std::int32_t freeze);
+    std::int32_t ScrEffectShakeX(std::int32_t freeze);
+    std::int32_t ScrEffectShakeY(std::int32_t freeze);
+    std::int32_t ScrEffectSplitX(std::int32_t freeze);
+    std::int32_t ScrEffectSplitY(std::int32_t freeze);
+    std::int32_t ScrEffectWaveX(std::int32_t freeze);
+    std::int32_t ScrEffectWaveY(std::int32_t freeze);
+    std::int32_t ScrEffectBlink(std::int32_t freeze);
+    std::int32_t ScrEffectRotate(std::int32_t freeze);
+    std::int32_t ScrEffectCircle(std::int32_t freeze);
+    std::int32_t ScrEffectZoom(std::int32_t freeze);
+    std::int32_t ScrEffectLens(std::int32_t freeze);
+    std::int32_t ScrEffectMosaic(std::int32_t freeze);
 
     // Activity and start conditions: 1 when the owner may be active (a block
     // or an item judged against the player, a character against itself) or
@@ -130,9 +192,6 @@ public:
     // condition, judged against object.
     std::int32_t CheckConditions(const cVector<cEdCondition>& list, std::int32_t mode, cCharaBase& object);
     std::int32_t CheckCondition(const cEdCondition& condition, cCharaBase& object);
-    // The darkness around the player's light, for its light radius.
-    void BuildDarkness();
-
     // The player or a character enters its layer list (and a block character
     // the block characters' list), after every object before it.
     void JoinLayerList(cCharaBase& object);
@@ -192,6 +251,15 @@ public:
     void StageEnd();
 
 private:
+    // The objects of each drawing priority in list order, gathered in one
+    // walk of each list per frame.
+    std::array<std::vector<cItem*>, kLayerCount> m_ItemPasses;
+    std::array<std::vector<cChara*>, kLayerCount> m_CharaPasses;
+    std::array<std::vector<cShot*>, kLayerCount> m_ShotPasses;
+
+    void DrawObjects(std::int32_t freeze);
+    void DrawOverlays(std::int32_t freeze);
+    void DrawFooter();
     std::int32_t FlyingBlockCharaJudge(cCharaBase& object);
     std::int32_t WalkingBlockCharaJudge(cCharaBase& object);
     std::int32_t ShotsAgainstCharas();
@@ -199,9 +267,32 @@ private:
     void ShotsAgainstShots();
 };
 
+// One character in the frame drawing: a dead one through its death drawing,
+// one on the screen drawn with its gauges and held item, one that acts off
+// the screen only stepping. 1 when the dead character's end has come.
+std::int32_t DrawChara(cChara& chara, std::int32_t freeze);
+
 // The defeat of a judged object: 2 for the hero, else the death of a living
 // character (1 the stage ended, 2 the item it held emptied the player's HP).
 std::int32_t DefeatChara(cCharaBase& object);
+
+// The three current pointers as a pass found them: a trigger pass, an inline
+// run or a character's step puts back what it found (null at the top level),
+// so a nested one leaves the outer one's intact.
+struct CurrentPointers {
+    cCharaBase* chara;
+    cFlow* flow;
+    cCommand* command;
+
+    static CurrentPointers Save(const cPlayScene& scene) {
+        return {scene.m_pCurChara, scene.m_pCurFlow, scene.m_pCurCommand};
+    }
+    void Restore(cPlayScene& scene) const {
+        scene.m_pCurChara = chara;
+        scene.m_pCurFlow = flow;
+        scene.m_pCurCommand = command;
+    }
+};
 
 // The play scene while a stage is played. Objects in play exist only while
 // it does, so they read it without a test.

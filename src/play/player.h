@@ -57,7 +57,7 @@ public:
     std::int32_t MoveY() override;
     std::int32_t Act(std::int32_t dying) override;
     std::int32_t Jump(cCommand& command) override;
-    void Draw(SurfaceData& surface, std::int32_t freeze) override;
+    std::int32_t Draw(SurfaceData& surface, std::int32_t freeze) override;
 
     void InitStage(std::int32_t serial, const cCharaData& def, double centreX, double centreY);
     // Offsets and size of the body walking or flying, from the stage.
@@ -70,6 +70,10 @@ public:
     void ShowItemIcon(std::int32_t source, std::int32_t image, std::int32_t extra);
     void RebuildBoxList();
     void DrawBoxes(SurfaceData& surface);
+    // The darkness around the player when its definition has a light: a
+    // screen-sized window of the play scene's darkness bitmap, its light on
+    // the sprite's centre (moved ahead for the lights ahead).
+    void DrawDarkness(SurfaceData& surface);
     void SavePrevFacing() { m_bPrevFaceRight = m_bFaceRight; }
 
     // The colour-table index of a box colour choice 0-7 (赤, 緑, 青, 黄, 赤紫,

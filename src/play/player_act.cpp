@@ -4,6 +4,7 @@
 
 #include "app/input.h"
 #include "app/main_window.h"
+#include "flow/command_table.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "play/pending.h"
@@ -15,15 +16,14 @@ using crt::DoubleToInt;
 
 std::int32_t cPlayer::Act(std::int32_t dying) {
     cPlayScene& scene = PlayScene();
+    const CurrentPointers found = CurrentPointers::Save(scene);
     scene.m_pCurChara = this;
     BeginStep();
     m_nStepSpare1 = m_nStepSpare2 = 0;
     m_bJumpDone = 0;
     StartScheduledAnims();
     if (StepFlows(dying)) return 1;
-    scene.m_pCurChara = nullptr;
-    scene.m_pCurFlow = nullptr;
-    scene.m_pCurCommand = nullptr;
+    found.Restore(scene);
     // The flow changes of items taken inside the player's own flows.
     if (!m_PendingItemCmds.empty()) {
         const cVector<cEdCommand> pending = std::move(m_PendingItemCmds);

@@ -59,7 +59,8 @@ void cPlayer::DrawBoxes(SurfaceData& surface) {
     }
 }
 
-void cPlayer::Draw(SurfaceData& surface, std::int32_t freeze) {
-    cCharaBase::Draw(surface, freeze);
+std::int32_t cPlayer::Draw(SurfaceData& surface, std::int32_t freeze) {
+    const std::int32_t result = cCharaBase::Draw(surface, freeze);
     DrawBoxes(surface);
+    return result;
 }

@@ -10,6 +10,8 @@
 #include "platform/base/checked.h"
 #include "play/game_object.h"
 
+struct SurfaceData;
+
 class cShot : public cGameObject {
 public:
     std::int32_t m_nOwnerSerial = 0;
@@ -38,4 +40,8 @@ public:
     cShot() = default;
     cShot(const cShot&) = default;
     cShot& operator=(const cShot&) = default;
+
+    // Draws the shot or sword at its screen rectangle; freeze: its
+    // animation holds.
+    void Draw(SurfaceData& surface, std::int32_t freeze);
 };

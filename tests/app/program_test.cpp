@@ -30,10 +30,45 @@ TEST(Program, StartsAndClosesAfterTheGivenFrames) {
     EXPECT_NE(trace.find("30 close\n"), std::string::npos) << trace;
 }
 
+TEST(Program, TheCloseSeamClosesAtItsTraceEvent) {
+    // Posted during start-up, the close waits for the pump.
+    const auto run = RunGame(QUORVEL_BINARY, "game",
+                             {{"QUORVEL_CLOSE_ON", "InitGame"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "50"}});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string trace = testfiles::Read("game/trace.txt");
+    EXPECT_EQ(trace.rfind("0 InitGame \n0 close\n", 0), 0u) << trace;
+    EXPECT_NE(trace.find(" WM_CLOSE\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("50 close"), std::string::npos) << trace;
+}
+
+// Without the dummy audio driver on a machine without a sound card, SDL's own
+// probing would write errors to standard error: the game does not let it.
+TEST(Program, NoSoundCardKeepsStandardErrorQuiet) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(RunGame(QUORVEL_BINARY, "game", {{"QUORVEL_FRAMES", "1"}}).exitCode, 0);  // makes data\ quietly
+    std::filesystem::remove("game/Report_Game.txt");
+    const auto run = RunGame(QUORVEL_BINARY, "game",
+                             {{"QUORVEL_HEADLESS", "0"}, {"SDL_VIDEODRIVER", "dummy"}, {"QUORVEL_FRAMES", "5"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.stderrText, "");
+    const std::string report = testfiles::Read("game/Report_Game.txt");
+    int audioLines = 0;
+    for (std::size_t at = report.find("\nAudio: "); at != std::string::npos; at = report.find("\nAudio: ", at + 1))
+        ++audioLines;
+    EXPECT_EQ(audioLines, 1) << report;
+    EXPECT_NE(report.find("Audio: no sound card or sound server"), std::string::npos) << report;
+}
+
+// Counted in frames, the UI thread's answer is only meaningful on a paced
+// clock: the virtual one runs frames as fast as the game thread can, however
+// late a busy machine schedules the UI thread.
 TEST(Program, EscapeInAKeyScriptCloses) {
     testfiles::Write("game/keys.txt", "# frame keys\n10 LEFT\n20 ESCAPE LEFT\n");
     const auto run = RunGame(QUORVEL_BINARY, "game",
-                             {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "500"}});
+                             {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", "500"},
+                              {"QUORVEL_CLOCK", "real"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const std::string trace = testfiles::Read("game/trace.txt");

@@ -21,6 +21,7 @@
 #include "platform/display/display.h"
 #include "platform/display/font.h"
 #include "platform/display/surface_table.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ void EnterScratchFolder() {
 void SetUpScreen() {
     EnterScratchFolder();
     InitLog("Report_Game.txt");
-    g_nBitCount = 32;
-    g_nBytePerPixel = 4;
-    g_nScreenMode = 0;
-    g_pSurfaceTable = &g_SurfaceTable;
-    g_pSurfaceDefs = &g_SurfaceDefTable;
-    DDCreateScreenSurfaces();
+    testscreen::MakeScreen(32, 0);
     DDLoadPaletteFromFile(g_ColorTable, "bmp\\plt\\Palette.bmp");
     g_SavedPalette = g_ColorTable;
     DDSetTransmit("bmp\\plt\\Palette.bmp");

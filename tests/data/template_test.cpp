@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "data/definitions/template.h"
 #include "definitions_fixture.h"
+#include "stage_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -278,6 +281,51 @@ TEST_F(DefinitionTest, CopiedListsAreIndependentOfTheirTemplate) {
     EXPECT_EQ(block.m_CondList[0].m_nValue, 3);
     block.m_CondList[0].m_nValue = 8;
     EXPECT_EQ(m_Common.m_Blocks[1].m_CondList[0].m_nValue, 3);
+}
+
+// What inheritance copies is held to a budget: in a palette and in a stage,
+// each inheriting entry charges the records its lists then hold; past the
+// budget nothing more is copied and the file is refused as damaged.
+TEST_F(DefinitionTest, InheritanceIsHeldToItsBudget) {
+    // A template of 5 flows with one command each: 10 records an heir.
+    std::string flows;
+    for (int i = 0; i < 5; ++i) flows += std::string(i ? ", " : "") + R"({"m_CommandList": [{"m_nType": 1}]})";
+    const std::string tpl = R"({"m_nImage": 1, "m_FlowList": [)" + flows + "]}";
+    std::string flowsOnly = "[";
+    for (int g = 0; g < 37; ++g) flowsOnly += std::string(g ? ", " : "") + (g == 36 ? "1" : "0");
+    flowsOnly += "]";
+    const auto heirs = [&](int count, int source) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += R"(, {"m_nImage": 2, "m_nTplSrc": )" + std::to_string(source) +
+                    R"(, "m_nTplIndex": 1, "m_Inherit": )" + flowsOnly + "}";
+        return list;
+    };
+    for (const int count : {3, 5}) {
+        SCOPED_TRACE(count);
+        WriteFixture("palette", R"({"m_Charas": [{}, )" + tpl + heirs(count, 1) + "]}", "palette.dat");
+        const cInheritanceBudget budget(35);
+        EXPECT_EQ(m_Common.Load("palette.dat"), count == 3);
+        ASSERT_EQ(m_Common.m_Charas.size(), static_cast<std::size_t>(2 + count));
+        EXPECT_EQ(m_Common.m_Charas[4].m_FlowList.size(), 5u);
+        if (count == 5) {
+            EXPECT_TRUE(m_Common.m_Charas[6].m_FlowList.empty()) << "nothing copied past the budget";
+        }
+    }
+    EXPECT_NE(testfiles::Read("Report_Game.txt").find("more records than a file may hold"), std::string::npos);
+
+    // A stage's placed characters inherit from its palette the same way.
+    const std::string hero = R"({"m_nImage": 1, "m_nKind": 0})";
+    for (const int count : {3, 5}) {
+        SCOPED_TRACE(count);
+        stagetest::WriteFixture(R"({"m_PaletteCharas": [{}, )" + tpl + R"(], "m_Charas": [)" + hero +
+                                    heirs(count, 2) + "]}",
+                                "stage.dat");
+        cStageData stage;
+        const cInheritanceBudget budget(35);
+        EXPECT_EQ(stage.Load("stage.dat"), count == 3);
+        EXPECT_EQ(stage.Damaged(), count == 5);
+    }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "flow/code_language.h"
 #include "host/crt.h"
 #include "platform/base/log.h"
-#include "play/pending.h"
 #include "play/targets.h"
 #include "support/files.h"
 #include "support/main_window_probe.h"
@@ -132,7 +131,7 @@ public:
         Apply(state, c);
         InitLog("Report_Game.txt");
         const std::int32_t closes = m_Window.Count(WM_CLOSE);
-        const std::int32_t builds = PendingDarknessBuilds();
+        const std::int32_t builds = m_Fixture.Scene().m_nDarknessBuilds;
         crt::srand(c.seed);
         cCharaBase& self = Object(c.self);
         ExecCode(c.text, self);
@@ -152,7 +151,7 @@ public:
         lines.push_back(ScrollLine("x", scene.m_ScrollX));
         lines.push_back(ScrollLine("y", scene.m_ScrollY));
         lines.push_back("checkhp " + std::to_string(scene.m_bCheckHP));
-        lines.push_back("darkness " + std::to_string(PendingDarknessBuilds() - builds));
+        lines.push_back("darkness " + std::to_string(scene.m_nDarknessBuilds - builds));
         if (self.m_HPGauge.m_nFrames)
             lines.push_back("gauge hp " + std::to_string(GaugeChange(self.m_HPGauge, self.m_Def.m_nMaxHP)));
         if (self.m_SPGauge.m_nFrames)

@@ -8,7 +8,6 @@
 #include "data/stage/stage_data.h"
 #include "flow/status_ops.h"
 #include "host/crt.h"
-#include "play/pending.h"
 #include "play/targets.h"
 #include "support/main_window_probe.h"
 #include "support/play_fixture.h"
@@ -248,15 +247,18 @@ TEST_F(StatusOperation, NarrowStatusesAndTheirRefreshes) {
     Operation sight;
     sight.index = 8;
     sight.constant = 99;
-    const std::int32_t builds = PendingDarknessBuilds();
+    cPlayScene& scene = fixture.Scene();
+    const std::int32_t builds = scene.m_nDarknessBuilds;
     Run(sight);
     EXPECT_EQ(chara.m_Def.m_nSight, 0);
-    EXPECT_EQ(PendingDarknessBuilds(), builds);
+    EXPECT_EQ(scene.m_nDarknessBuilds, builds);
     cPlayer& hero = fixture.Hero();
     Run(sight, &hero);
     EXPECT_EQ(hero.m_Def.m_nSight, 40);
     EXPECT_EQ(hero.m_nSightPx, 640);
-    EXPECT_EQ(PendingDarknessBuilds(), builds + 1);
+    EXPECT_EQ(scene.m_nDarknessBuilds, builds + 1);
+    ASSERT_TRUE(scene.m_sdDarkness.lpSurface);
+    EXPECT_EQ(scene.m_sdDarkness.lpSurface->Width(), 1280 + 2 * 640);
 }
 
 TEST_F(StatusOperation, SystemValuesAndVariables) {

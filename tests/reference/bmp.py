@@ -2,6 +2,8 @@
 """Writes BMP files with known pixel arrays for the display tests.
 
 Usage: bmp.py OUTDIR
+       bmp.py play OUTDIR
+
 
 Written from the BMP file format itself (file header, info headers, colour
 tables, row padding, bit fields, RLE4 and RLE8), not from the program's
@@ -18,6 +20,11 @@ C*(i//C+1) - i%C - 1; the columns of a last incomplete cell stay 0).
 
 damaged.txt lists the damaged files, one per line with the reason; a loader
 must refuse each of them.
+
+"play" writes the small bitmaps of the play drawing tests instead, all 8-bit
+with one colour table, PLAY_PALETTE: colour i is red (i % 32) * 8, green
+(i // 32) * 32, blue 0, so every colour survives 5-6-5 pixels and colour 0
+(black) is the transparent one. What each holds is told by play_bitmaps().
 """
 import os
 import struct
@@ -270,6 +277,34 @@ def main(folder):
     w.write("b16_565", assemble(info_header(5, 2, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
     w.expect("b16_565", rgb, "rgb")
 
+    # 16 bits BI_BITFIELDS with the 5-5-5 masks given explicitly.
+    raw = grid(4, 3, lambda x, y: ((x * 9 + y) & 31) << 10 | ((x + y * 11) & 31) << 5 | ((x * 5 + 3 * y) & 31))
+    rgb = [[expand((v >> 10) & 31, 5) << 16 | expand((v >> 5) & 31, 5) << 8 | expand(v & 31, 5) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x7C00, 0x03E0, 0x001F)
+    w.write("b16_555_fields", assemble(info_header(4, 3, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
+    w.expect("b16_555_fields", rgb, "rgb")
+
+    # 16 bits with short masks: 4-4-4 in the low twelve bits.
+    raw = grid(3, 2, lambda x, y: (x * 5 + y) % 16 << 8 | (x + 7 * y) % 16 << 4 | (3 * x + y) % 16)
+    rgb = [[expand(v >> 8 & 15, 4) << 16 | expand(v >> 4 & 15, 4) << 8 | expand(v & 15, 4) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x0F00, 0x00F0, 0x000F)
+    w.write("b16_444_fields", assemble(info_header(3, 2, 16, BI_BITFIELDS), b"", pixel_data(raw, 16), masks))
+    w.expect("b16_444_fields", rgb, "rgb")
+
+    # 32 bits with the masks in the other order: red in the low byte.
+    rows = grid(3, 2, lambda x, y: (0x20 + 0x30 * x) << 16 | (0x11 * (y + 2)) << 8 | (0xF0 - x - y))
+    raw = [[(v >> 16 & 255) | (v >> 8 & 255) << 8 | (v & 255) << 16 | 0x5A << 24 for v in r] for r in rows]
+    masks = struct.pack("<III", 0x000000FF, 0x0000FF00, 0x00FF0000)
+    w.write("b32_bgr_fields", assemble(info_header(3, 2, 32, BI_BITFIELDS), b"", pixel_data(raw, 32), masks))
+    w.expect("b32_bgr_fields", rows, "rgb")
+
+    # 32 bits with masks of fewer than 8 bits: red 3 bits at 20, green 5 at 8, blue 2 at 0.
+    raw = grid(4, 2, lambda x, y: (x + y) % 8 << 20 | (x * 7 + y * 3) % 32 << 8 | (x + 2 * y) % 4 | 0xFF << 24)
+    rgb = [[expand(v >> 20 & 7, 3) << 16 | expand(v >> 8 & 31, 5) << 8 | expand(v & 3, 2) for v in r] for r in raw]
+    masks = struct.pack("<III", 0x00700000, 0x00001F00, 0x00000003)
+    w.write("b32_short_fields", assemble(info_header(4, 2, 32, BI_BITFIELDS), b"", pixel_data(raw, 32), masks))
+    w.expect("b32_short_fields", rgb, "rgb")
+
     # 24 bits, 5 wide (15 bytes a row, padded to 16), bottom-up.
     rows = grid(5, 3, lambda x, y: (x * 51) << 16 | (y * 120) << 8 | (x * 13 + y * 7))
     w.write("b24_w5", assemble(info_header(5, 3, 24), b"", pixel_data(rows, 24)))
@@ -335,6 +370,11 @@ def main(folder):
     w.bad("bad_depth", assemble(info_header(4, 4, 7), b"", bytes(64)), "7 bits a pixel")
     w.bad("bad_zero_width", assemble(info_header(0, 4, 24), b"", bytes(16)), "width 0")
     w.bad("bad_huge", assemble(info_header(100000, 100000, 24), b"", bytes(64)), "size past the cap")
+    w.bad("bad_rle_huge", assemble(info_header(16384, 8192, 8, BI_RLE8, 1000, 256), colour_table(pal256),
+                                   bytes([255, 1] * 500)), "a run-length picture past the size cap")
+    w.bad("bad_fields_gap", assemble(info_header(2, 2, 16, BI_BITFIELDS), b"", bytes(8),
+                                     struct.pack("<III", 0x0F0F, 0x00F0, 0x3000)), "a mask with a gap")
+    w.bad("bad_fields_cut", good[:14] + info_header(4, 4, 16, BI_BITFIELDS) + b"\xff\x00", "masks cut off")
     w.bad("bad_rle24", assemble(info_header(4, 4, 24, BI_RLE8), b"", bytes([4, 1, 0, 1])), "RLE8 at 24 bits")
     w.bad("bad_table_past_end", good[:14] + info_header(4, 4, 8, colours_used=256) + colour_table(pal256)[:100],
           "colour table past the end")
@@ -342,7 +382,79 @@ def main(folder):
         f.write("\n".join(w.damaged) + "\n")
 
 
+PLAY_PALETTE = [((i % 32) * 8) << 16 | ((i // 32) * 32) << 8 for i in range(256)]
+
+
+def play_bitmaps():
+    """Name -> rows of colour indices (0 transparent)."""
+    out = {}
+
+    # A 64 x 64 background with a cross: column 0 colour 2, row 0 colour 3,
+    # their corner 4, the rest 1; and the same cross on transparent ground
+    # (5, 6, 7 and 0) for the layers drawn with the colour key.
+    def cross(x, y, col, row, both, rest):
+        return both if x == 0 and y == 0 else col if x == 0 else row if y == 0 else rest
+    out["Back"] = grid(64, 64, lambda x, y: cross(x, y, 2, 3, 4, 1))
+    out["BackKeyed"] = grid(64, 64, lambda x, y: cross(x, y, 5, 6, 7, 0))
+
+    # Block sheet: cell n (column n // 15, row n % 15, 32 pixels) in colour
+    # 20 + n, its top-left pixel transparent.
+    out["Block"] = grid(64, 480, lambda x, y: 0 if x % 32 == 0 and y % 32 == 0 else 20 + (x // 32) * 15 + y // 32)
+
+    # Character sheet: the 32 x 32 cell of pattern p in row n shows colour
+    # 160 + 2 * (p + 4 * n) in its left half and one more in its right half
+    # (so that its mirrored copy tells itself apart), for p, n < 4.
+    def chara(x, y):
+        p, n = x // 32, y // 32
+        return 160 + 2 * (p + 4 * n) + (1 if x % 32 >= 16 else 0) if n < 4 else 0
+    out["Chara"] = grid(128, 480, chara)
+
+    # Shot sheet: 16 x 16 cells (k, r), k < 8, r < 30; the left half of a
+    # cell in colour 100 + 2 * ((k + 8 r) % 64), the right half one more.
+    out["Shot"] = grid(128, 480, lambda x, y: 100 + 2 * ((x // 16 + 8 * (y // 16)) % 64) + (1 if x % 16 >= 8 else 0))
+
+    # Marks: mark m at ((m // 15) * 32, (m % 15) * 32), its top-left 16 x 16
+    # quarter in colour 140 + m % 100, the rest transparent.
+    out["Mark"] = grid(256, 480, lambda x, y: 140 + ((x // 32) * 15 + y // 32) % 100
+                       if x % 32 < 16 and y % 32 < 16 else 0)
+
+    # The status strip: colour 9, its first two columns colour 0 (drawn
+    # without colour key, so black shows).
+    out["StatusWindow"] = grid(640, 20, lambda x, y: 0 if x < 2 else 9)
+
+    # Digits: the 32 x 32 cell of digit d at (32 d, 160) in colour 80 + d.
+    out["Word"] = grid(320, 192, lambda x, y: 80 + x // 32 if y >= 160 else 0)
+
+    # Accessory, 224 high and 208 high (the short one is the first 208 rows):
+    # icon k (16 x 16 at (16 k, 32)) colour 40 + k; the gauge bands from row
+    # 128, 16 high, colours 50 + band, from row 208, 2 high, colours 70 +
+    # band; columns 64 on (the SP pieces) 10 more.
+    def accessory(x, y):
+        sp = 10 if x >= 64 else 0
+        if 32 <= y < 48 and x < 80:
+            return 40 + x // 16
+        if 128 <= y < 208 and x < 128:
+            return 50 + (y - 128) // 16 + sp
+        if 208 <= y < 224 and x < 128:
+            return 70 + (y - 208) // 2 + sp
+        return 0
+    out["Accessory"] = grid(128, 224, accessory)
+    out["AccessoryShort"] = out["Accessory"][:208]
+    return out
+
+
+def main_play(folder):
+    os.makedirs(folder, exist_ok=True)
+    w = Writer(folder)
+    for name, rows in play_bitmaps().items():
+        w.write(name, assemble(info_header(len(rows[0]), len(rows), 8, colours_used=256),
+                               colour_table(PLAY_PALETTE), pixel_data(rows, 8)))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) == 3 and sys.argv[1] == "play":
+        main_play(sys.argv[2])
+    elif len(sys.argv) == 2:
+        main(sys.argv[1])
+    else:
         sys.exit(__doc__)
-    main(sys.argv[1])

@@ -81,7 +81,9 @@ inline std::string Tempo(std::uint32_t delta, std::uint32_t microseconds) {
 }
 
 // Ogg Vorbis: mono or stereo float frames (interleaved) encoded at quality 0.4.
-inline std::string EncodeOgg(const std::vector<float>& interleaved, int channels, int rate) {
+// A claimed rate other than 0 is written into the stream's header instead.
+inline std::string EncodeOgg(const std::vector<float>& interleaved, int channels, int rate,
+                             std::uint32_t claimedRate = 0) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) std::abort();
@@ -98,6 +100,9 @@ inline std::string EncodeOgg(const std::vector<float>& interleaved, int channels
     const auto writePage = [&] { out.append(reinterpret_cast<char*>(og.header), og.header_len).append(reinterpret_cast<char*>(og.body), og.body_len); };
     ogg_packet header, comments, code;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &code);
+    // The identification header: type, "vorbis", version, channels, then the rate.
+    if (claimedRate != 0)
+        for (int i = 0; i < 4; ++i) header.packet[12 + i] = static_cast<unsigned char>(claimedRate >> (8 * i));
     ogg_stream_packetin(&os, &header);
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &code);

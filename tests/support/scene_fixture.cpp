@@ -40,6 +40,7 @@
 #include "platform/sound/bgm.h"
 #include "platform/sound/sound.h"
 #include "support/files.h"
+#include "support/screen.h"
 
 namespace scenetest {
 
@@ -60,16 +61,9 @@ void LinkOrCopy(const fs::path& from, const fs::path& to, bool copy) {
 }
 
 void SetUpDisplay(int bits) {
-    g_nBitCount = bits;
-    g_nBytePerPixel = bits / 8;
-    g_nScreenWidth = 640;
-    g_nScreenHeight = 480;
-    g_nScreenMode = 0;
     g_dFadeOutAngle = 90.0;
     g_dFadeInAngle = 0.0;
-    g_pSurfaceTable = &g_SurfaceTable;
-    g_pSurfaceDefs = &g_SurfaceDefTable;
-    ASSERT_EQ(DDCreateScreenSurfaces(), 0);
+    ASSERT_EQ(testscreen::MakeScreen(bits, 0), 0);
     ASSERT_TRUE(DDLoadPaletteFromFile(g_ColorTable, "bmp\\plt\\Palette.bmp"));
     g_SavedPalette = g_ColorTable;
     ASSERT_TRUE(DDSetTransmit("bmp\\plt\\Palette.bmp"));

@@ -70,9 +70,16 @@ TEST_F(SampleFlows, EveryCharacterReadsBackWithTheFlowsBuiltForIt) {
             EXPECT_EQ(read[f].m_nTrigger, built[f].m_nTrigger);
             EXPECT_EQ(read[f].m_nRunGroup, built[f].m_nRunGroup);
             EXPECT_EQ(read[f].m_bKeyContinuous, built[f].m_bKeyContinuous);
+            EXPECT_EQ(read[f].m_nKeyTolerance, built[f].m_nKeyTolerance);
             ASSERT_EQ(read[f].m_KeyCondList.size(), built[f].m_KeyCondList.size());
-            for (std::size_t k = 0; k < read[f].m_KeyCondList.size(); ++k)
-                EXPECT_EQ(read[f].m_KeyCondList[k].m_Keys, built[f].m_KeyCondList[k].m_Keys);
+            for (std::size_t k = 0; k < read[f].m_KeyCondList.size(); ++k) {
+                const cEdKeyCondition &r = read[f].m_KeyCondList[k], &b = built[f].m_KeyCondList[k];
+                EXPECT_EQ(r.m_Keys, b.m_Keys);
+                EXPECT_EQ(r.m_bMirror, b.m_bMirror);
+                EXPECT_EQ(r.m_bAnyTime, b.m_bAnyTime);
+                EXPECT_EQ(r.m_nMinTime, b.m_nMinTime);
+                EXPECT_EQ(r.m_nMaxTime, b.m_nMaxTime);
+            }
             ASSERT_EQ(read[f].m_CondList.size(), built[f].m_CondList.size());
             for (std::size_t c = 0; c < read[f].m_CondList.size(); ++c) {
                 const cEdCondition &r = read[f].m_CondList[c], &b = built[f].m_CondList[c];
@@ -94,33 +101,43 @@ TEST_F(SampleFlows, EveryCharacterReadsBackWithTheFlowsBuiltForIt) {
 }
 
 TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
-    // The hero: left and right while held, a jump on Z and a star on X, each
+    // The hero: left and right while held, one of them at a time; a dash on
+    // a quick double tap toward his front; a jump on Z and a star on X, each
     // on the press alone.
     const cVector<cEdFlow>& hero = Flows("hero");
-    ASSERT_EQ(hero.size(), 4u);
+    ASSERT_EQ(hero.size(), 5u);
     struct KeyFlow {
         std::size_t key;
         bool continuous;
         std::vector<int> types;
     };
     const KeyFlow expected[] = {{1, true, {kCmdStraightMove}}, {2, true, {kCmdStraightMove}},
-                                {11, false, {10}}, {12, false, {kCmdShot}}};
+                                {2, false, {kCmdStraightMove}}, {11, false, {10}}, {12, false, {kCmdShot}}};
     for (std::size_t i = 0; i < hero.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(hero[i].m_nTrigger, 0);
-        ASSERT_EQ(hero[i].m_KeyCondList.size(), 1u);
+        ASSERT_GE(hero[i].m_KeyCondList.size(), 1u);
         std::vector<std::uint8_t> keys(kKeyEntryCount, 0);
         keys[expected[i].key] = 1;
-        EXPECT_EQ(std::vector<std::uint8_t>(hero[i].m_KeyCondList[0].m_Keys.begin(),
-                                            hero[i].m_KeyCondList[0].m_Keys.end()),
-                  keys);
+        for (const cEdKeyCondition& condition : hero[i].m_KeyCondList)
+            EXPECT_EQ(std::vector<std::uint8_t>(condition.m_Keys.begin(), condition.m_Keys.end()), keys);
         EXPECT_EQ(hero[i].m_bKeyContinuous, expected[i].continuous ? 1 : 0);
         EXPECT_EQ(Types(hero[i]), expected[i].types);
     }
+    EXPECT_NE(hero[0].m_nRunGroup, 0);
+    EXPECT_EQ(hero[1].m_nRunGroup, hero[0].m_nRunGroup);
+    const cEdFlow& dash = hero[2];
+    EXPECT_EQ(dash.m_nRunGroup, 0);
+    ASSERT_EQ(dash.m_KeyCondList.size(), 2u);
+    EXPECT_EQ(dash.m_nKeyTolerance, 6);
+    for (const cEdKeyCondition& condition : dash.m_KeyCondList) EXPECT_EQ(condition.m_bMirror, 1);
+    EXPECT_EQ(dash.m_KeyCondList[0].m_bAnyTime, 0);
+    EXPECT_EQ(dash.m_KeyCondList[1].m_bAnyTime, 1);
+    EXPECT_EQ(dash.m_CommandList[0].m_pMove->m_nDirection, kDirFront);
     EXPECT_EQ(hero[0].m_CommandList[0].m_pMove->m_nDirection, kDirLeft);
     EXPECT_EQ(hero[1].m_CommandList[0].m_pMove->m_nDirection, kDirRight);
-    EXPECT_NE(hero[2].m_CommandList[0].m_nSound, 0);
-    EXPECT_GT(hero[3].m_CommandList[0].m_pShot->m_nPower, 0);
+    EXPECT_NE(hero[3].m_CommandList[0].m_nSound, 0);
+    EXPECT_GT(hero[4].m_CommandList[0].m_pShot->m_nPower, 0);
 
     // The enemies move on their own, from the start.
     for (const char* enemy : {"slime", "bat", "frog", "turret", "spike", "ghost"}) {
@@ -167,9 +184,10 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(Types(boss[3]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
     EXPECT_EQ(boss[3].m_CommandList[0].m_Params[0], sample::kScrFxFlash);
     EXPECT_EQ(boss[3].m_CommandList[1].m_strText, "sys.score = sys.score + 1000");
+    // He roars as a stomp ends: the fan's animation, scheduled before it.
     for (std::size_t f : {0u, 1u}) {
-        EXPECT_EQ(Types(boss[f])[2], kCmdShot) << f;
-        EXPECT_EQ(boss[f].m_CommandList[1].m_Params[0], sample::kAnimeRoar) << f;
+        EXPECT_EQ(Types(boss[f]), (std::vector<int>{3, kCmdShot, kCmdWait})) << f;
+        EXPECT_EQ(boss[f].m_CommandList[1].m_nAnime, sample::kAnimeRoar) << f;
     }
 
     // The sign and the switch only stand where they are placed.

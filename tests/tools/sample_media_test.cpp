@@ -76,7 +76,8 @@ TEST_P(SampleBitmaps, EveryPictureTheStagesAndDatabasesNameLoads) {
     std::vector<sample::StageGrid> stages;
     ASSERT_TRUE(sample::LoadStageSources(std::string(QUORVEL_SAMPLE_SOURCES) + "/stages", legend, stages));
     std::vector<std::string> names;
-    for (const sample::StageGrid& stage : stages) names.insert(names.end(), stage.backs.begin(), stage.backs.end());
+    for (const sample::StageGrid& stage : stages)
+        for (const sample::BackLayer& back : stage.backs) names.push_back(back.image);
     for (const char* effect : {"bmp\\effect\\爆発.bmp", "bmp\\effect\\きらきら.bmp", "bmp\\effect\\煙.bmp", "bmp\\effect\\ヒット.bmp",
                                "bmp\\picture\\警告.bmp", "bmp\\picture\\操作.bmp"})
         names.emplace_back(effect);

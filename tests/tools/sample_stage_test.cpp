@@ -80,8 +80,14 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
         EXPECT_EQ(stage.m_nBgm, sample::TuneNumber(grid.bgm));
         EXPECT_NE(stage.m_nBgm, 0);
         EXPECT_EQ(stage.m_Backgrounds.size(), grid.backs.size());
-        for (std::size_t i = 0; i < stage.m_Backgrounds.size() && i < grid.backs.size(); ++i)
-            EXPECT_EQ(stage.m_Backgrounds[i].m_strImage, grid.backs[i]);
+        for (std::size_t i = 0; i < stage.m_Backgrounds.size() && i < grid.backs.size(); ++i) {
+            const cBackgroundData& back = stage.m_Backgrounds[i];
+            EXPECT_EQ(back.m_strImage, grid.backs[i].image);
+            EXPECT_EQ(back.m_bAutoX, grid.backs[i].driftX != 0 ? 1 : 0);
+            if (back.m_bAutoX) {
+                EXPECT_EQ(back.m_dFactorX, grid.backs[i].driftX) << "a drifting layer's speed";
+            }
+        }
 
         // Every placement stands at its cell and reads as its palette entry.
         ASSERT_EQ(stage.m_Blocks.size(), grid.blocks.size());
@@ -105,6 +111,19 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
                 ++heroes;
                 EXPECT_EQ(grid.charas[i].name, "hero");
                 EXPECT_EQ(chara.m_nImage, sample::kHeroImage);
+                // A stage that greets him gives him the cast's flows and a
+                // ステージ開始前 flow of no-wait commands after them.
+                const cVector<cEdFlow>& cast = VecAt(g_CommonPalette.m_Charas, chara.m_nTplIndex).m_FlowList;
+                ASSERT_EQ(chara.m_FlowList.size(), cast.size() + (grid.welcome.empty() ? 0 : 1));
+                if (!grid.welcome.empty()) {
+                    const cEdFlow& greeting = chara.m_FlowList.back();
+                    EXPECT_EQ(greeting.m_nTrigger, 18);
+                    ASSERT_FALSE(greeting.m_CommandList.empty());
+                    EXPECT_EQ(greeting.m_CommandList[0].m_nType, 19);
+                    EXPECT_EQ(greeting.m_CommandList[0].m_strText, grid.welcome);
+                    EXPECT_EQ(greeting.m_CommandList[0].m_Params[8], 0);  // does not hold the game
+                    for (const cEdCommand& command : greeting.m_CommandList) EXPECT_EQ(command.m_bNoWait, 1);
+                }
             }
         }
         EXPECT_EQ(heroes, 1);

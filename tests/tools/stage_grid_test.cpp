@@ -43,6 +43,8 @@ TEST_F(Stages, EachStageHoldsWhatItIsAbout) {
     EXPECT_GE(Count(stages[0], "coin"), 20u);
     EXPECT_GE(Count(stages[0], "slime"), 3u);
     EXPECT_EQ(Count(stages[0], "star"), 1u);
+    EXPECT_EQ(stages[0].welcome, "はじまりの草原へようこそ！ ←→で歩き、Ｚでジャンプ！");
+    EXPECT_TRUE(stages[1].welcome.empty());
     // 2: springs, a moving block to ride, enemies that shoot.
     EXPECT_GE(Count(stages[1], "spring"), 2u);
     EXPECT_GE(Count(stages[1], "lift"), 2u);
@@ -54,6 +56,9 @@ TEST_F(Stages, EachStageHoldsWhatItIsAbout) {
     EXPECT_GE(Count(stages[2], "door"), 1u);
     EXPECT_EQ(Count(stages[2], "boss"), 1u);
     EXPECT_EQ(Count(stages[2], "star"), 0u);
+    // Over the meadow the clouds drift, so that a running stage shows the wrap.
+    EXPECT_TRUE(std::any_of(stages[0].backs.begin(), stages[0].backs.end(),
+                            [](const sample::BackLayer& back) { return back.driftX != 0; }));
     // The titles are the program's text, code page 932.
     EXPECT_EQ(stages[0].title, "はじまりの草原");
     EXPECT_EQ(stages[0].file, "Stage01-1");
@@ -92,13 +97,20 @@ TEST(StageGrid, DamagedSourcesAreRefusedWithTheirProblem) {
     good.push_back(ground);
     const std::string settings = "title  t\nfile  f\nbgm  bgm\\Stage1\n";
     StageGrid stage;
-    ASSERT_TRUE(sample::ParseStageGrid(grid(settings, good), "good", legend, stage));
+    ASSERT_TRUE(sample::ParseStageGrid(grid(settings + "back  a.bmp\nback  b.bmp  drift -0.25 1\n", good), "good",
+                                       legend, stage));
     EXPECT_EQ(stage.width, 20);
     EXPECT_EQ(stage.blocks.size(), 20u);
     EXPECT_FALSE(stage.ownPalette);
     StageGrid own;
     ASSERT_TRUE(sample::ParseStageGrid(grid(settings + "palette  stage\n", good), "own", legend, own));
     EXPECT_TRUE(own.ownPalette);
+    ASSERT_EQ(stage.backs.size(), 2u);
+    EXPECT_EQ(stage.backs[0].image, "a.bmp");
+    EXPECT_EQ(stage.backs[0].driftX, 0);
+    EXPECT_EQ(stage.backs[1].image, "b.bmp");
+    EXPECT_EQ(stage.backs[1].driftX, -0.25);
+    EXPECT_EQ(stage.backs[1].driftY, 1);
 
     struct Case {
         const char* what;
@@ -117,6 +129,8 @@ TEST(StageGrid, DamagedSourcesAreRefusedWithTheirProblem) {
         {"an unknown tune", grid("title  t\nfile  f\nbgm  bgm\\Nothing\n", good)},
         {"an unknown setting", grid(settings + "colour  red\n", good)},
         {"an unknown palette", grid(settings + "palette  mine\n", good)},
+        {"a background option that is no drift", grid(settings + "back  a.bmp  slide 1 1\n", good)},
+        {"a drift without its second speed", grid(settings + "back  a.bmp  drift 1\n", good)},
         {"no map line", settings},
     };
     for (const Case& c : cases) {

@@ -25,6 +25,16 @@ Canvas BlueSky() {
     return sky;
 }
 
+// Clouds on transparent ground for a layer that drifts: none crosses the
+// picture's sides, so that it wraps round without a seam.
+Canvas Clouds() {
+    Canvas clouds(640, 480);
+    CloudPuff(clouds, 110, 90, 120, kWhite, Shade(Ramp::Sky, 12));
+    CloudPuff(clouds, 380, 40, 90, kWhite, Shade(Ramp::Sky, 12));
+    CloudPuff(clouds, 520, 170, 70, kWhite, Shade(Ramp::Sky, 12));
+    return clouds;
+}
+
 Canvas Meadow() {
     Canvas hills(640, 480);
     Hills(hills, 390, 120, 1, Shade(Ramp::Grass, 6), Shade(Ramp::Grass, 9));
@@ -199,6 +209,7 @@ Canvas Controls() {
 
 bool WriteBackgrounds() {
     bool ok = WriteBmp("bmp\\back\\青空.bmp", BlueSky());
+    ok = WriteBmp("bmp\\back\\雲.bmp", Clouds()) && ok;
     ok = WriteBmp("bmp\\back\\丘.bmp", Meadow()) && ok;
     ok = WriteBmp("bmp\\back\\夕焼け.bmp", Sunset()) && ok;
     ok = WriteBmp("bmp\\back\\谷.bmp", Valley()) && ok;

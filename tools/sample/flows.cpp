@@ -4,7 +4,7 @@
 // hop, the turrets fire at the hero, the lift carries the hero across a gap,
 // the fairy greets the hero once when he comes near, and King Puni stomps
 // about (faster once below half his HP), shakes the screen when hit and ends
-// the stage when he falls.
+// the stage when he falls. A stage may greet the hero as it opens.
 //
 // Every command is built with exactly the parameters its command table
 // gives, so writing the palette has nothing to repair.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/flow/command_info.h"
@@ -38,6 +39,10 @@ constexpr std::int32_t kCmdMessage = 19;
 constexpr std::int8_t kAlways = 0;
 constexpr std::int8_t kOnDamage = 1;
 constexpr std::int8_t kOnDeath = 3;
+constexpr std::int8_t kBeforeStageStart = 18;
+
+// The hero's run group of walks.
+constexpr std::uint8_t kWalkGroup = 1;
 
 // A character command of a type, its parameters all 0 but those given;
 // length in tenths of a second.
@@ -117,14 +122,23 @@ cEdFlow Flow(std::int8_t trigger, std::initializer_list<cEdCommand> commands) {
     return flow;
 }
 
-// A flow that runs while (continuous) or when (edge) one key is pressed.
-cEdFlow KeyFlow(std::size_t key, bool continuous, std::initializer_list<cEdCommand> commands) {
-    cEdFlow flow = Flow(kAlways, commands);
+// One key pressed, for any time or for minFrames to maxFrames; mirrored,
+// the right key stands for the key in front of a character facing left.
+cEdKeyCondition Pressed(std::size_t key, std::int16_t minFrames = 0, std::int16_t maxFrames = 0, bool mirrored = false) {
     cEdKeyCondition pressed;
     pressed.NormalizeKeys();
     pressed.m_Keys[key] = 1;
-    pressed.m_bAnyTime = 1;
-    flow.m_KeyCondList.push_back(pressed);
+    pressed.m_bAnyTime = minFrames == 0 && maxFrames == 0 ? 1 : 0;
+    pressed.m_nMinTime = minFrames;
+    pressed.m_nMaxTime = maxFrames;
+    pressed.m_bMirror = mirrored ? 1 : 0;
+    return pressed;
+}
+
+// A flow that runs while (continuous) or when (edge) one key is pressed.
+cEdFlow KeyFlow(std::size_t key, bool continuous, std::initializer_list<cEdCommand> commands) {
+    cEdFlow flow = Flow(kAlways, commands);
+    flow.m_KeyCondList.push_back(Pressed(key));
     flow.m_bKeyContinuous = continuous ? 1 : 0;
     return flow;
 }
@@ -183,26 +197,39 @@ cEdCommand Message(const char* text, std::int32_t tenths) {
 
 cVector<cEdFlow> HeroFlows() {
     // One tenth a step, restarted while the key stays down: the walk stops
-    // as soon as the key is let go.
+    // as soon as the key is let go. Both walks are one run group, so with
+    // both arrows held he walks one way only.
     cEdFlow left = KeyFlow(kKeyLeft, true, {Straight(kDirLeft, 30, 1)});
     cEdFlow right = KeyFlow(kKeyRight, true, {Straight(kDirRight, 30, 1)});
+    left.m_nRunGroup = right.m_nRunGroup = kWalkGroup;
+    // A quick double tap toward his front: a tap of 2 to 12 frames, at most
+    // 6 frames let go, and the key pressed again. He dashes on beside the walk.
+    cEdFlow dash = Flow(kAlways, {Straight(kDirFront, 50, 3)});
+    dash.m_KeyCondList.push_back(Pressed(kKeyRight, 2, 12, true));
+    dash.m_KeyCondList.push_back(Pressed(kKeyRight, 0, 0, true));
+    dash.m_nKeyTolerance = 6;
     cEdFlow jump = KeyFlow(kKeyButton1, false, {Jump(1, 7)});
     // Three tenths of wait between stars, so holding X does not spray them.
     Volley star{.graphic = kStarShotImage, .speed = 70, .life = 8, .sound = "ショット"};
     cEdFlow shoot = KeyFlow(kKeyButton2, false, {Shot(star, 3)});
-    return {left, right, jump, shoot};
+    return {left, right, dash, jump, shoot};
 }
 
 cVector<cEdFlow> BossFlows() {
     // Stomps to and fro, then roars and throws a fan of five fireballs.
     Volley fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .spread = 60, .speed = 30, .life = 30,
                  .sound = "ボスの咆哮"};
-    cEdCommand roar = Command(kCmdAnime, {kAnimeRoar}, 5);
-    cEdFlow stomp = Flow(kAlways, {Patrol(15, 30), roar, Shot(fan, 10), Wait(10)});
+    // His roar is the fan's animation, scheduled to end as the fan flies, so
+    // he roars at the end of his stomp.
+    cEdCommand fire = Shot(fan, 10);
+    fire.m_nAnime = kAnimeRoar;
+    cEdFlow stomp = Flow(kAlways, {Patrol(15, 30), fire, Wait(10)});
     // Below half his HP he is in a fury: he stomps twice as fast and throws
     // sooner. The two flows share a run group and the fury comes first, so
     // it is the one that starts while its condition holds.
-    cEdFlow fury = Flow(kAlways, {Patrol(30, 15), roar, Shot(fan, 6), Wait(4)});
+    cEdCommand fastFire = Shot(fan, 6);
+    fastFire.m_nAnime = kAnimeRoar;
+    cEdFlow fury = Flow(kAlways, {Patrol(30, 15), fastFire, Wait(4)});
     fury.m_CondList.push_back(HPBelowPercent(50));
     fury.m_nRunGroup = stomp.m_nRunGroup = 1;
     // Every hit shakes the stage.
@@ -215,6 +242,18 @@ cVector<cEdFlow> BossFlows() {
 }
 
 }  // namespace
+
+cEdFlow StageStartFlow(const std::string& welcome) {
+    // In the middle of the screen for three seconds, without holding the
+    // game: the flow runs inside the stage's set-up, so every command goes
+    // on at once.
+    cEdCommand message = Command(kCmdMessage, {0, 0, 0, 0, 0, 1, 2, 30, 0, 0});
+    message.m_strText = welcome;
+    message.m_bNoWait = 1;
+    cEdCommand chime = Command(kCmdSound, {DatabaseSoundNumber("宝石")});
+    chime.m_bNoWait = 1;
+    return Flow(kBeforeStageStart, {message, chime});
+}
 
 cVector<cEdFlow> CastFlows(std::string_view name) {
     if (name == "hero") return HeroFlows();

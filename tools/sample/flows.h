@@ -3,6 +3,7 @@
 // then commands one after another).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "data/flow/flow.h"
@@ -12,5 +13,9 @@ namespace sample {
 // The flows of the catalogue's character of that name; none for a character
 // that only stands where it is placed (the sign, the switch).
 cVector<cEdFlow> CastFlows(std::string_view name);
+
+// The ステージ開始前 flow of a stage that greets the hero with a text (CP932)
+// as it opens.
+cEdFlow StageStartFlow(const std::string& welcome);
 
 }  // namespace sample

@@ -10,6 +10,7 @@
 #include "data/stage/stage_data.h"
 #include "platform/base/checked.h"
 #include "sample/common_palette.h"
+#include "sample/flows.h"
 #include "sample/music.h"
 #include "sample/output.h"
 #include "sample/project.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kBlockPixels = 32;
 constexpr int kScreenW = 640;
 constexpr int kScreenH = 480;
+// The template group of a character definition that holds its flows.
+constexpr int kFlowGroup = 36;
 
 // A definition as a stage's own palette holds it: a character without its
 // flows.
@@ -89,14 +92,19 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
         // The farthest layer moves least.
         stage.m_Backgrounds.clear();
         double factor = 0.1;
-        for (const std::string& image : grid.backs) {
+        for (const BackLayer& layer : grid.backs) {
             cBackgroundData back;
             back.m_nFillKind = 0;
-            back.m_strImage = image;
-            back.m_dFactorX = factor;
-            back.m_dFactorY = factor;
+            back.m_strImage = layer.image;
+            // A drifting layer's factor is its speed: the play scene takes
+            // it from the layer's offset each frame, which moves the picture
+            // on the screen by it.
+            back.m_bAutoX = layer.driftX != 0;
+            back.m_bAutoY = layer.driftY != 0;
+            back.m_dFactorX = back.m_bAutoX ? layer.driftX : factor;
+            back.m_dFactorY = back.m_bAutoY ? layer.driftY : factor;
             stage.m_Backgrounds.push_back(back);
-            factor += 0.2;
+            if (!back.m_bAutoX) factor += 0.2;
         }
     }
 
@@ -110,7 +118,14 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     for (const Placement& p : grid.charas) {
         ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid, own ? &stage.m_PaletteCharas : nullptr) &&
              ok;
-        if (!stage.m_Charas.empty()) stage.m_Charas.back().m_nHeldItem = -1;
+        if (stage.m_Charas.empty()) continue;
+        cCharaData& placed = stage.m_Charas.back();
+        placed.m_nHeldItem = -1;
+        if (p.name == "hero" && !grid.welcome.empty()) {
+            // This stage's hero has flows of his own: the cast's and the greeting.
+            VecAt(placed.m_Inherit, kFlowGroup) = 0;
+            placed.m_FlowList.push_back(StageStartFlow(grid.welcome));
+        }
     }
     for (const Placement& p : grid.items)
         ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid, own ? &stage.m_PaletteItems : nullptr) && ok;

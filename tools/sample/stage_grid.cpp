@@ -1,6 +1,7 @@
 #include "sample/stage_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "host/cp932.h"
@@ -45,6 +46,18 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view line) {
     const std::size_t end = line.find_first_of(" \t");
     if (end == std::string_view::npos) return {line, {}};
     return {line.substr(0, end), Trim(line.substr(end))};
+}
+
+// "drift X Y": the layer's speeds on the two axes, in pixels a frame.
+bool ParseDrift(std::string_view text, BackLayer& back) {
+    const auto [word, speeds] = SplitWord(text);
+    if (word != "drift") return false;
+    const std::string numbers(speeds);
+    char* end = nullptr;
+    back.driftX = std::strtod(numbers.c_str(), &end);
+    const char* second = end;
+    back.driftY = std::strtod(second, &end);
+    return end != second && Trim(std::string_view(end)).empty();
 }
 
 bool KnownName(CellKind kind, std::string_view name) {
@@ -154,14 +167,20 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
             } else if (key == "bgm") {
                 stage.bgm = std::string(value);
             } else if (key == "back") {
-                std::string name;
-                if (!ToProgramText(value, name)) fail(lines.number, "the background's name has a character outside code page 932");
-                stage.backs.push_back(name);
+                const auto [image, rest] = SplitWord(value);
+                BackLayer back;
+                if (!ToProgramText(image, back.image))
+                    fail(lines.number, "the background's name has a character outside code page 932");
+                if (!rest.empty() && !ParseDrift(rest, back))
+                    fail(lines.number, "a background's option is not \"drift X Y\" with two speeds");
+                stage.backs.push_back(back);
             } else if (key == "palette") {
                 if (value == "stage")
                     stage.ownPalette = true;
                 else if (value != "common")
                     fail(lines.number, "a palette is \"common\" or \"stage\"");
+            } else if (key == "welcome") {
+                if (!ToProgramText(value, stage.welcome)) fail(lines.number, "the greeting has a character outside code page 932");
             } else if (key == "timer") {
                 stage.timer = std::atoi(std::string(value).c_str());
                 if (stage.timer < 0 || stage.timer > 999) fail(lines.number, "a time limit outside 0..999 seconds");

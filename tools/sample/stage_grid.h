@@ -6,9 +6,12 @@
 //   title  はじまりの草原      the stage's name, shown on the world map
 //   file   Stage01-1          the base name of the stage file (in the lvl7 folder)
 //   bgm    bgm\Stage1         the tune the stage plays
-//   back   bmp\back\青空.bmp  a background layer, first the farthest
+//   back   bmp\back\青空.bmp  a background layer, first the farthest; one
+//          that drifts by itself adds "drift X Y", pixels a frame on each
+//          axis (0: that axis follows the scrolling)
 //   timer  300                the time limit in seconds, 0 none
 //   palette stage             the definitions are the stage's own (default: common)
+//   welcome ようこそ！         a greeting shown as the stage opens (optional)
 //   map
 //   ....................
 //
@@ -47,14 +50,22 @@ struct Placement {
     int row = 0;
 };
 
+// A background layer: its image and, for one that drifts by itself (the
+// play scene's auto-scroll of a layer), its speeds in pixels a frame.
+struct BackLayer {
+    std::string image;  // CP932
+    double driftX = 0, driftY = 0;
+};
+
 struct StageGrid {
     std::string source;  // the file it came from, for messages
     std::string title;   // CP932
     std::string file;
     std::string bgm;
-    std::vector<std::string> backs;  // CP932 file names
+    std::vector<BackLayer> backs;
     int timer = 0;
     bool ownPalette = false;
+    std::string welcome;  // CP932; empty: none
     int width = 0;
     int height = 0;
     std::vector<std::string> rows;

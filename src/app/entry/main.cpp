@@ -7,6 +7,7 @@
 #include "app/win_main.h"
 #include "host/paths.h"
 #include "host/seams.h"
+#include "platform/base/log.h"
 
 int main(int argc, char** argv) {
     std::string commandLine;
@@ -16,5 +17,9 @@ int main(int argc, char** argv) {
     }
     const auto show = host::SeamValue("QUORVEL_SHOWCMD");
     const int showCommand = show ? std::atoi(show->c_str()) : 1;
-    return WinMain(nullptr, host::ToWindowsPath(commandLine), showCommand);
+    const int exitCode = WinMain(nullptr, host::ToWindowsPath(commandLine), showCommand);
+    // Every thread has been joined; the log goes before the objects that are
+    // destroyed at exit, so none of them writes through another one gone.
+    CloseLog();
+    return exitCode;
 }

@@ -1,5 +1,8 @@
 #include "data/common_palette/common_palette.h"
 
+#include "data/definitions/template.h"
+#include "platform/base/log.h"
+
 namespace {
 
 // Entry 0 of every list is the fixed blank definition: whatever the file
@@ -24,7 +27,10 @@ void FillToTwo(cVector<T>& list, T (*make)()) {
 
 cCommonPalette::cCommonPalette() : m_Blocks(1), m_Charas(1), m_Items(1) {}
 
+bool cCommonPalette::Load(std::string_view name) { return cRecord::Load(name) && !m_bDamaged; }
+
 void cCommonPalette::Read(cRecordReader& in) {
+    const cInheritanceBudget budget;
     cRecord::Read(in);
     ReadBlockList(m_Blocks, in);
     ReadCharaList(m_Charas, in);
@@ -38,6 +44,10 @@ void cCommonPalette::Read(cRecordReader& in) {
     ClearInherit(m_Charas);
     ClearInherit(m_Items);
     Normalize();
+    m_bDamaged = budget.Exceeded();
+    if (m_bDamaged)
+        Log("Common palette \"%s\": its templates make more records than a file may hold; refused as damaged",
+            in.Name().c_str());
 }
 
 void cCommonPalette::Write(cRecordWriter& out) {

@@ -22,6 +22,10 @@ public:
     // One default definition per list; the first read makes it two.
     cCommonPalette();
 
+    // False also for a file whose templates make more records than the
+    // limit of template.h.
+    bool Load(std::string_view name);
+
     // The palette stores no fields of its own.
     void DeclareFields(std::int32_t) override { DeclareNoFields(); }
     void Read(cRecordReader& in) override;
@@ -33,6 +37,9 @@ public:
     void Normalize();
 
     cPaletteLists Lists() const { return {&m_Blocks, &m_Charas, &m_Items}; }
+
+private:
+    bool m_bDamaged = false;
 };
 
 extern cCommonPalette g_CommonPalette;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,6 +24,40 @@
 class cBlockData;
 class cCharaData;
 class cItemData;
+
+// Inheritance copies a template's lists into every entry that inherits them,
+// so a small file can ask for a great many records. The read of a palette or
+// of a stage holds what inheritance creates there (conditions, flows and
+// commands, sub-flows included) to kMaxInheritedRecords, far above any real
+// project: past it nothing more is copied, and the reader refuses the file as
+// damaged.
+inline constexpr std::size_t kMaxInheritedRecords = 300000;
+
+// The budget of the reads on this thread while it exists. A budget made
+// inside another charges both, and is spent when either is.
+class cInheritanceBudget {
+public:
+    explicit cInheritanceBudget(std::size_t limit = kMaxInheritedRecords);
+    ~cInheritanceBudget();
+    cInheritanceBudget(const cInheritanceBudget&) = delete;
+    cInheritanceBudget& operator=(const cInheritanceBudget&) = delete;
+
+    bool Exceeded() const;
+    void Charge(std::size_t records);
+
+private:
+    cInheritanceBudget* m_pOuter;
+    std::size_t m_nLimit;
+    std::size_t m_nUsed = 0;
+};
+
+// The budget of the read on this thread; null outside one (no limit).
+cInheritanceBudget* InheritanceBudget();
+
+// The records a definition's lists hold.
+std::size_t InheritedRecords(const cBlockData& definition);
+std::size_t InheritedRecords(const cCharaData& definition);
+std::size_t InheritedRecords(const cItemData& definition);
 
 // Copies one group of members from a template to a definition.
 template <class T>
@@ -85,7 +120,14 @@ void ApplyTemplateGroups(T& definition, std::span<const cGroupCopy<T>> groups) {
     // that is its own template changes nothing.
     const T* from = cDefinitionList<T>::Entry(context, palette, index);
     if (from == nullptr || from == &definition) return;
+    cInheritanceBudget* budget = InheritanceBudget();
+    if (budget != nullptr && budget->Exceeded()) return;
     const std::size_t count = std::min(groups.size(), definition.m_Inherit.size());
+    bool copied = false;
     for (std::size_t group = 0; group < count; ++group)
-        if (definition.m_Inherit[group] != 0) groups[group](definition, *from);
+        if (definition.m_Inherit[group] != 0) {
+            groups[group](definition, *from);
+            copied = true;
+        }
+    if (copied && budget != nullptr) budget->Charge(InheritedRecords(definition));
 }

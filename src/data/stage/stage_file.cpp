@@ -9,6 +9,7 @@
 #include "host/message_box.h"
 #include "host/messages.h"
 #include "host/paths.h"
+#include "host/window/frame_seams.h"
 #include "host/window/window.h"
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
@@ -83,6 +84,7 @@ bool CheckStageFile(std::string_view path) {
 std::int32_t StageLoadThread() {
     MarkStageLoaderThread();
     const std::string path = g_strStageFileName;
+    host::TraceF("stage load %s", path.c_str());
     const bool loaded = g_StageData.Load(path);
     if (loaded) g_StageData.m_bLoaded = 1;
     return loaded ? 1 : 0;
@@ -102,13 +104,13 @@ bool LoadStageFile(std::string_view name, std::int32_t numbered) {
     g_StageData.m_bLoaded = 0;
     ClearStageReadCancel();
     const bool started = thStageLoad.Start([](void*) { return static_cast<unsigned>(StageLoadThread()); }, nullptr);
-    if (!started) Log("The stage loader thread could not be started");
+    if (!started && !g_bClosing.load()) Log("The stage loader thread could not be started");
     if (started && !WaitForLoader()) return false;
     thStageLoad.Exit();
 
-    if (StageReadCancelRequested()) {
-        // The close path stopped the loader: the program is ending, and the
-        // stage is not played.
+    if (StageReadCancelRequested() || g_bClosing.load()) {
+        // The close path stopped the loader, or was served while it read: the
+        // program is ending, and the stage is not played.
         Log("Loading the stage file \"%s\" was abandoned", g_strStageFileName.c_str());
         return false;
     }

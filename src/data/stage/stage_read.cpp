@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/stage/reset_list.h"
+#include "data/definitions/template.h"
 #include "data/stage/stage_read_cancel.h"
 #include "data/stage/stage_read_context.h"
 #include "platform/base/log.h"
@@ -87,6 +88,7 @@ void cStageData::Read(cRecordReader& in) {
     m_nEndMarker = 0;
     const cStageReadContext context(ReadContext(), PaletteLists());
     const cReadContextScope scope(context);
+    const cInheritanceBudget budget;
 
     cRecord::Read(in);
     ReadValueList(in, m_RankKinds);
@@ -103,6 +105,11 @@ void cStageData::Read(cRecordReader& in) {
         m_bDamaged = true;
         Log("Stage file \"%s\": a map of %d x %d blocks cannot be played", in.Name().c_str(), m_nMapWidth,
             m_nMapHeight);
+    }
+    if (budget.Exceeded()) {
+        m_bDamaged = true;
+        Log("Stage file \"%s\": its templates make more records than a file may hold; refused as damaged",
+            in.Name().c_str());
     }
     if (m_bAbandoned) Log("Stage file \"%s\": reading abandoned", in.Name().c_str());
 }

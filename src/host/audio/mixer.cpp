@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,9 +60,36 @@ void DeviceCallback(void* user, Uint8* stream, int len) {
                                           static_cast<std::size_t>(len) / sizeof(std::int16_t)));
 }
 
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// Whether SDL's drivers can reach an output at all: a sound server's socket or
+// a sound card. Without either, its ALSA driver only writes errors to standard
+// error before it fails. A driver the player names is always tried.
+bool SoundOutputPresent() {
+    if (std::getenv("SDL_AUDIODRIVER") != nullptr || std::getenv("PULSE_SERVER") != nullptr) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string folder(runtime);
+        if (Exists(folder + "/pulse/native") || Exists(folder + "/pipewire-0")) return true;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) return true;
+    return false;
+}
+
 // Opens the default device; its rate becomes the mixer's. Zero when none.
 SDL_AudioDeviceID OpenDevice(Mixer* mixer, int* rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (!SoundOutputPresent()) {
+        LogLine("Audio: no sound card or sound server, sound goes to a silent output");
+        return 0;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogLineF("Audio: no audio device (%s), sound goes to a silent output", SDL_GetError());
+        return 0;
+    }
     SDL_AudioSpec want{};
     want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
@@ -71,6 +101,7 @@ SDL_AudioDeviceID OpenDevice(Mixer* mixer, int* rate) {
     const SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
+        LogLineF("Audio: no audio device (%s), sound goes to a silent output", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
@@ -144,8 +175,7 @@ std::shared_ptr<Mixer> Mixer::Acquire() {
             mixer->m_output = std::make_unique<DeviceOutput>(device);
             SDL_PauseAudioDevice(device, 0);
         } else {
-            LogLine(Headless() ? "Audio: headless, sound goes to a silent output"
-                               : "Audio: no audio device, sound goes to a silent output");
+            if (Headless()) LogLine("Audio: headless, sound goes to a silent output");
             mixer->m_kind = OutputKind::Null;
             mixer->m_output = std::make_unique<NullOutput>(mixer.get());
         }

@@ -17,6 +17,13 @@ namespace host::audio {
 
 namespace {
 
+// The rates the mixer resamples from; a stream outside them is refused.
+constexpr long kMinRate = 8000, kMaxRate = 192000;
+// A stream whose loops or gaps are very short gives up the rest of a render
+// after these many, so that no render decodes for long under the mixer's lock.
+constexpr int kRewindsPerRender = 4;
+constexpr int kHolesPerRender = 16;
+
 class VorbisVox final : public IVox, public Source {
 public:
     VorbisVox() : m_mixer(Mixer::Acquire()) {
@@ -37,9 +44,14 @@ public:
             return false;
         }
         const vorbis_info* info = ov_info(vf.get(), -1);
-        if (info == nullptr || info->channels < 1 || info->rate <= 0) {
+        if (info == nullptr || info->channels < 1) {
             ov_clear(vf.get());
             LogLineF("Ogg: %s has no usable stream", path);
+            return false;
+        }
+        if (info->rate < kMinRate || info->rate > kMaxRate) {
+            LogLineF("Ogg: %s has a sample rate of %ld Hz, which cannot be played", path, info->rate);
+            ov_clear(vf.get());
             return false;
         }
         std::lock_guard lock(m_mixer->Mutex());
@@ -89,18 +101,27 @@ public:
         delete this;
     }
 
+    // Decodes what the render's frames need at the stream's rate: at most the
+    // rate ratio (below 9) frames of the stream for each frame of the mixer.
     void Mix(std::span<float> out) override {
         if (!m_playing) return;
+        m_rewindsLeft = kRewindsPerRender;
+        m_holesLeft = kHolesPerRender;
         const std::size_t frames = out.size() / 2;
         for (std::size_t i = 0; i < frames; ++i) {
             while (m_phase >= 1.0) {
-                m_prev[0] = m_cur[0];
-                m_prev[1] = m_cur[1];
-                if (!NextFrameLocked(m_cur)) {
+                if (!NextFrameLocked(m_next)) {
+                    // Out of this render's allowance: the rest of it stays
+                    // silent, and the next render goes on from here.
+                    if (m_stalled) return;
                     m_playing = false;
                     RewindLocked();
                     return;
                 }
+                m_prev[0] = m_cur[0];
+                m_prev[1] = m_cur[1];
+                m_cur[0] = m_next[0];
+                m_cur[1] = m_next[1];
                 m_phase -= 1.0;
             }
             const float t = static_cast<float>(m_phase);
@@ -127,6 +148,7 @@ private:
     // The next frame of the stream as a stereo pair, looping as the count
     // says; false at the end.
     bool NextFrameLocked(float frame[2]) {
+        m_stalled = false;
         while (m_blockIndex >= m_blockFrames) {
             int section = 0;
             const long got = ov_read_float(m_file.get(), &m_block, 4096, &section);
@@ -137,10 +159,18 @@ private:
                 m_channels = info != nullptr ? info->channels : m_channels;
                 continue;
             }
-            if (got == OV_HOLE) continue;  // a gap in the data: decoding goes on
+            if (got == OV_HOLE) {  // a gap in the data: decoding goes on
+                if (m_holesLeft-- > 0) continue;
+                m_stalled = true;
+                return false;
+            }
             // The end (or damage from which it cannot go on). A stream that
             // gave nothing since the last rewind would loop for ever.
             if (got < 0 || m_framesSinceRewind == 0 || m_loopsLeft <= 0) return false;
+            if (m_rewindsLeft-- <= 0) {
+                m_stalled = true;
+                return false;
+            }
             if (m_loopsLeft != kVoxLoopEndless) --m_loopsLeft;
             if (ov_pcm_seek(m_file.get(), 0) != 0) return false;
             m_framesSinceRewind = 0;
@@ -164,6 +194,10 @@ private:
     double m_phase = 2.0;
     float m_prev[2]{};
     float m_cur[2]{};
+    float m_next[2]{};
+    int m_rewindsLeft = 0;
+    int m_holesLeft = 0;
+    bool m_stalled = false;  // the last NextFrameLocked ran out of the render's allowance
     float** m_block = nullptr;
     long m_blockFrames = 0;
     long m_blockIndex = 0;

@@ -1,10 +1,11 @@
 // BMP files: 1, 4 and 8 bits with their colour tables, 16, 24 and 32 bits,
-// bit fields, RLE4 and RLE8, bottom-up and top-down rows, and the OS/2, v4
-// and v5 headers. SDL's loader decodes them; before it sees a file, our own
-// check of the headers refuses what it must not be given: headers, colour
-// tables or pixel rows that lie past the end of the file, unknown depths and
-// compressions, and sizes past the surface limits, so that a damaged or
-// hostile file never makes anything large.
+// bit fields with any contiguous masks, RLE4 and RLE8, bottom-up and top-down
+// rows, and the OS/2, v4 and v5 headers, all decoded by the one decoder here.
+// Before any pixel is decoded, the check of the headers refuses what the
+// decoder must not be given: headers, colour tables, masks or pixel rows that
+// lie past the end of the file, unknown depths and compressions, and sizes
+// past the limits (whatever the compression), so that a damaged or hostile
+// file never makes anything large.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace host {
+
+// No surface the game uses comes near: a stage-long background of 16,000 by
+// 1,000 pixels stays below. Each side is held to the surface limit too.
+inline constexpr std::size_t kMaxBitmapPixels = std::size_t{1} << 24;
 
 struct BitmapHeader {
     int width = 0, height = 0;  // height positive whatever the row order

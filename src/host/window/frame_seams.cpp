@@ -28,6 +28,7 @@ struct Seams {
     bool loaded = false;
     std::map<std::uint32_t, std::set<int>> keyScript;  // frame -> keys held from then on
     std::uint32_t closeAfter = 0;
+    std::string closeOn;  // the trace event that closes
     bool closePosted = false;
     std::string shotDir;
     std::set<std::uint32_t> shotAt;
@@ -85,6 +86,7 @@ Seams& LoadedLocked() {
             if (!item.empty()) g_seams.shotAt.insert(static_cast<std::uint32_t>(std::strtoul(item.c_str(), nullptr, 10)));
     }
     if (const auto trace = SeamValue("QUORVEL_TRACE")) g_seams.tracePath = *trace;
+    if (const auto event = SeamValue("QUORVEL_CLOSE_ON")) g_seams.closeOn = *event;
     return g_seams;
 }
 
@@ -111,6 +113,14 @@ void AppendTraceLocked(const std::string& line) {
     }
 }
 
+// The one close a run's seams make.
+void CloseLocked(Seams& seams) {
+    if (seams.closePosted) return;
+    seams.closePosted = true;
+    AppendTraceLocked("close");
+    if (const HWND target = GameWindowTarget()) PostMessage(target, WM_CLOSE, 0, 0);
+}
+
 }  // namespace
 
 void OnFrameGranted() {
@@ -133,11 +143,7 @@ void OnFramePresented(const std::uint32_t* pixels, int pitchPixels) {
         if (!WriteBmp24(path.c_str(), pixels, kScreenWidth, kScreenHeight, pitchPixels))
             LogLineF("The screenshot %s cannot be written", path.c_str());
     }
-    if (seams.closeAfter != 0 && frame >= seams.closeAfter && !seams.closePosted) {
-        seams.closePosted = true;
-        AppendTraceLocked("close");
-        if (const HWND target = GameWindowTarget()) PostMessage(target, WM_CLOSE, 0, 0);
-    }
+    if (seams.closeAfter != 0 && frame >= seams.closeAfter) CloseLocked(seams);
 }
 
 bool DialogShotsWanted() {
@@ -158,8 +164,9 @@ void WriteDialogShot(int number, const std::uint32_t* pixels) {
 
 void Trace(std::string_view text) {
     std::lock_guard lock(g_lock);
-    LoadedLocked();
+    Seams& seams = LoadedLocked();
     AppendTraceLocked(std::string(text));
+    if (!seams.closeOn.empty() && text.starts_with(seams.closeOn)) CloseLocked(seams);
 }
 
 void TraceF(const char* format, ...) {

@@ -3,6 +3,8 @@
 // drives them:
 //   QUORVEL_KEYS=FILE      lines "FRAME KEY ...": the keys held from that frame on
 //   QUORVEL_FRAMES=N       once frame N is presented, WM_CLOSE to the window
+//   QUORVEL_CLOSE_ON=TEXT  at the first trace event that begins with TEXT (the
+//                          trace file need not be on), WM_CLOSE to the window
 //   QUORVEL_SHOTS=DIR with QUORVEL_SHOT_AT=a,b,c   those frames as DIR/frame-NNNNNN.bmp
 //   QUORVEL_TRACE=FILE     one line per event, frame number first
 // With QUORVEL_SHOTS, each dialog's composed picture is written as well, as

@@ -31,6 +31,7 @@ bool AppendLines(const std::string& path, std::string_view cp932Text) {
 }
 
 void ReportLogSink(std::string_view line) { Log("%s", std::string(line).c_str()); }
+void DropLine(std::string_view) {}
 
 std::string FormatArgs(const char* format, std::va_list args) { return StrFormatV(format, args); }
 
@@ -44,6 +45,12 @@ bool InitLog(std::string_view path) {
     g_szLogPath = path;
     host::SetLogSink(&ReportLogSink);
     return true;
+}
+
+void CloseLog() {
+    std::lock_guard lock(g_logLock);
+    g_szLogPath.clear();
+    host::SetLogSink(&DropLine);
 }
 
 bool Log(const char* format, ...) {

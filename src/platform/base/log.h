@@ -21,6 +21,10 @@ extern std::string g_szErrLogPath;
 extern std::atomic<bool> g_bErrLogStarted;
 
 bool InitLog(std::string_view path);
+// Ends the report log before the program exits: later lines, the host's
+// included, are dropped, so nothing that is destroyed at exit writes through
+// objects already gone.
+void CloseLog();
 bool Log(const char* format, ...) QV_PRINTF(1, 2);
 bool LogBoth(const char* format, ...) QV_PRINTF(1, 2);
 void InitErrLog(std::int32_t enable, std::string_view path);

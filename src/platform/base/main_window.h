@@ -9,5 +9,9 @@
 
 extern std::atomic<HWND> g_hMainWnd;
 
+// Set when the main window's close path begins to stop the threads. From then
+// on no thread starts, and a start-up that is still running ends as failed.
+extern std::atomic<bool> g_bClosing;
+
 // Posts WM_CLOSE (0, 0) to g_hMainWnd.
 void PostCloseToMainWindow();

@@ -2,6 +2,9 @@
 // reader over the bytes of a file and the writer that commits one.
 #include "platform/base/record.h"
 
+#include <new>
+#include <string>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +79,16 @@ std::optional<cFileBytes> ReadWholeFile(std::string_view name) {
 bool cRecord::Load(std::string_view name) {
     std::unique_ptr<cRecordReader> file = OpenRecordFile(name);
     if (!file) return false;
-    file->ReadRecord(*this);
+    try {
+        file->ReadRecord(*this);
+    } catch (const std::bad_alloc&) {
+        // Counts are bounded by the file, but a large file can still ask for
+        // more memory than there is: the memory message and a close, and the
+        // half-read record is not used.
+        Log("Record file \"%s\": no memory to read it", std::string(name).c_str());
+        OutOfMemory();
+        return false;
+    }
     CloseRecordFile(std::move(file));
     return true;
 }

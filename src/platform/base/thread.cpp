@@ -16,6 +16,12 @@ std::shared_ptr<host::Thread> cThread::Handle() const {
 
 bool cThread::Start(Routine routine, void* argument) {
     std::lock_guard lock(m_Lock);
+    // The close path joins every thread it knows of; one started behind it
+    // would outlive the window and the objects its body uses.
+    if (g_bClosing.load()) {
+        Log("cThread::Start refused: the program is closing");
+        return false;
+    }
     if (m_hThread) {
         if (!m_hThread->Finished()) {
             Log("cThread::Start refused: thread %u is still running", m_dwThreadId.load());

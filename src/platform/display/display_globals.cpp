@@ -25,6 +25,12 @@ std::int32_t g_nDesktopBitCount = 32;
 
 cVector<SurfaceData> g_SpecialSurfaces;
 cVector<SurfaceDef> g_SpecialSurfaceDefs;
+cVector<SurfaceData> g_SwordSurfaces;
+cVector<SurfaceDef> g_SwordSurfaceDefs;
+cVector<SurfaceData> g_EffectSurfaces;
+cVector<SurfaceDef> g_EffectSurfaceDefs;
+cVector<SurfaceData> g_PictureSurfaces;
+cVector<SurfaceDef> g_PictureSurfaceDefs;
 
 ColorTable g_ColorTable{};
 ColorTable g_SavedPalette{};

@@ -16,10 +16,18 @@ extern cVector<SurfaceDef> g_SurfaceDefTable;
 
 // The surface collections that scenes make from the databases beside the
 // table, each with its parallel definitions: four surfaces per special
-// character bitmap (video memory plain and mirrored, system memory plain and
-// mirrored).
+// character bitmap from entry 1 (video memory plain and mirrored, system
+// memory plain and mirrored); four per sword type from entry 0 (its first
+// and second image, then both again in system memory); two per effect
+// animation from entry 1 (video and system memory); one per picture shown.
 extern cVector<SurfaceData> g_SpecialSurfaces;
 extern cVector<SurfaceDef> g_SpecialSurfaceDefs;
+extern cVector<SurfaceData> g_SwordSurfaces;
+extern cVector<SurfaceDef> g_SwordSurfaceDefs;
+extern cVector<SurfaceData> g_EffectSurfaces;
+extern cVector<SurfaceDef> g_EffectSurfaceDefs;
+extern cVector<SurfaceData> g_PictureSurfaces;
+extern cVector<SurfaceDef> g_PictureSurfaceDefs;
 
 // Entry 0 is the palette bitmap, never loaded into the table.
 inline constexpr std::int32_t SURFACE_PALETTE = 0;

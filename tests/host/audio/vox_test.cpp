@@ -91,6 +91,25 @@ TEST_F(VoxTest, FailedLoadsReturnAtOnceAndCloseIsAlwaysAllowed) {
     EXPECT_EQ(audiotest::Peak(Pull(*mixer, 500)), 0.0f);
 }
 
+// The mixer resamples from 8,000 to 192,000 Hz; a stream claiming another
+// rate is refused at load. At the top of the range a looping stream of a few
+// frames still plays, each render decoding only what it needs.
+TEST_F(VoxTest, RatesTheMixerCannotResampleAreRefused) {
+    const auto tone = audiofix::Sine(kRate / 10, kRate, 441.0, 0.5f);
+    const std::pair<std::uint32_t, bool> cases[] = {
+        {2147483647u, false}, {192001, false}, {7999, false}, {8000, true}, {192000, true}};
+    for (const auto& [rate, accepted] : cases) {
+        SCOPED_TRACE(rate);
+        testfiles::Write("bgm/Rate.ogg", audiofix::EncodeOgg(tone, 1, kRate, rate));
+        EXPECT_EQ(vox->Load("bgm\\Rate.ogg"), accepted);
+    }
+    testfiles::Write("bgm/Tiny.ogg", audiofix::EncodeOgg(audiofix::Sine(64, kRate, 441.0, 0.5f), 1, kRate, 192000));
+    ASSERT_TRUE(vox->Load("bgm\\Tiny.ogg"));
+    vox->SetLoop(host::audio::kVoxLoopEndless);
+    vox->Play();
+    EXPECT_GT(audiotest::Peak(Pull(*mixer, kRate / 4)), 0.0f);
+}
+
 TEST(VoxLibrary, VoxDllResolvesToTheBuiltInPlayer) {
     const host::audio::HMODULE lib = host::audio::LoadLibrary("vox.DLL");
     ASSERT_NE(lib, nullptr);

@@ -22,9 +22,11 @@ protected:
 };
 
 TEST_F(BitmapTest, DecodesEveryFormatAsWritten) {
-    const char* names[] = {"b1_w13",    "b4_w7",   "rle4_w9",   "b8_w5",      "b8_topdown", "b8_pal20",
-                           "rle8_w11",  "rle8_delta", "b16_555", "b16_565",   "b24_w5",     "b24_topdown",
-                           "b32_rgb",   "b32_fields", "b32_v5",  "mirror_w70", "palette"};
+    const char* names[] = {"b1_w13",         "b4_w7",          "rle4_w9",        "b8_w5",          "b8_topdown",
+                           "b8_pal20",       "rle8_w11",       "rle8_delta",     "b16_555",        "b16_565",
+                           "b16_555_fields", "b16_444_fields", "b24_w5",         "b24_topdown",    "b32_rgb",
+                           "b32_fields",     "b32_bgr_fields", "b32_short_fields", "b32_v5",       "mirror_w70",
+                           "palette"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const auto expect = refbmp::Expect(name);

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "host/log_sink.h"
 #include "platform/base/display_mode.h"
 #include "support/files.h"
 #include "support/main_window_probe.h"
@@ -34,6 +35,16 @@ TEST_F(Logs, InitLogEmptiesTheReportAndLinesAppendInUtf8) {
     EXPECT_TRUE(Log("App : ver %s", "217"));
     EXPECT_TRUE(Log("%s", "エラー 100%"));
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "App : ver 217\n" + U8(u8"エラー 100%") + "\n");
+}
+
+TEST_F(Logs, AfterCloseLogNothingIsWrittenAnyMore) {
+    ASSERT_TRUE(InitLog("Report_Game.txt"));
+    host::LogLine("host line");
+    CloseLog();
+    EXPECT_FALSE(Log("after the close"));
+    host::LogLine("host line after the close");
+    EXPECT_EQ(testfiles::Read("Report_Game.txt"), "host line\n");
+    host::SetLogSink(nullptr);
 }
 
 TEST_F(Logs, InitLogFailsWhereTheFileCannotBeMade) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/messages.h"
+#include "platform/base/main_window.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST(ThreadDeathTest, AThreadThatIgnoresQuitEndsTheProcessWithExitCodeZero) {
             std::_Exit(9);  // never reached
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Thread, NothingStartsOnceTheClosePathHasBegun) {
+    std::atomic<int> runs{0};
+    cThread thread;
+    g_bClosing = true;
+    EXPECT_FALSE(thread.Start(&QuickBody, &runs));
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_FALSE(PostStartMessage(thread, false));
+    g_bClosing = false;
+    ASSERT_TRUE(thread.Start(&QuickBody, &runs));
+    thread.Wait();
+    EXPECT_EQ(runs.load(), 1);
 }
 
 TEST(Thread, PostStartMessageStopsWhenTheThreadDidNotStart) {

@@ -14,24 +14,18 @@
 #include "platform/display/display.h"
 #include "platform/display/effects.h"
 #include "platform/display/surface_table.h"
+#include "support/screen.h"
 
 namespace display_test {
 
 inline void SetUpDisplay(int bits, int screenMode = 0) {
-    g_nBitCount = bits;
-    g_nBytePerPixel = bits / 8;
-    g_nScreenWidth = 640;
-    g_nScreenHeight = 480;
-    g_nScreenMode = screenMode;
     g_dwColorKey = 0;
     PixelFormat = {};
     g_ColorTable = {};
     g_SavedPalette = {};
     g_dFadeOutAngle = 90.0;
     g_dFadeInAngle = 0.0;
-    g_pSurfaceTable = &g_SurfaceTable;
-    g_pSurfaceDefs = &g_SurfaceDefTable;
-    ASSERT_EQ(DDCreateScreenSurfaces(), 0);
+    ASSERT_EQ(testscreen::MakeScreen(bits, screenMode), 0);
 }
 
 inline void TearDownDisplay() {

@@ -1,0 +1,159 @@
+// The one place that names the code of every command kind. A kind whose
+// issue has not landed yet is "pending": it does what EmptyHook does (its
+// length counts down; as an item command it goes on) and leaves one trace
+// line the first time it runs, so a run shows what it met without a log line.
+#include "flow/command_table.h"
+
+#include <bitset>
+
+#include "flow/code_language.h"
+#include "flow/flow_runner.h"
+#include "flow/status_ops.h"
+#include "host/window/frame_seams.h"
+#include "play/chara_base.h"
+#include "play/pending.h"
+#include "platform/base/log.h"
+
+namespace {
+
+void TracePending(std::int32_t kind) {
+    static std::bitset<kCharaCommandCount> traced;
+    if (traced.test(static_cast<std::size_t>(kind))) return;
+    traced.set(static_cast<std::size_t>(kind));
+    host::TraceF("cmd %d pending", kind);
+}
+
+template <std::int32_t Kind>
+std::int32_t PendingHandler(cCharaBase&, cCommand&) {
+    TracePending(Kind);
+    return 0;
+}
+
+template <std::int32_t Kind>
+std::int32_t PendingWorker(cCharaBase&, const cEdCommand&) {
+    TracePending(Kind);
+    return 0;
+}
+
+// The handler of a kind that has a worker: the stored command to its worker.
+template <std::int32_t Kind>
+std::int32_t WorkerHook(cCharaBase& chara, cCommand& command) {
+    return g_CommandWorkers[Kind - kFirstWorkerKind](chara, *command.m_pEdCommand);
+}
+
+// Item slots 2 to 21 reach the same workers.
+template <std::int32_t Slot>
+std::int32_t SharedWorker(cCharaBase& chara, const cEdCommand& command) {
+    return g_CommandWorkers[Slot + kItemCommandShift - kFirstWorkerKind](chara, command);
+}
+
+std::int32_t ItemNothing(cCharaBase&, const cEdCommand&) { return 0; }
+
+std::int32_t ItemFlowChange(cCharaBase& chara, const cEdCommand& command) {
+    DoFlowChange(chara, command, false);
+    return 0;
+}
+
+}  // namespace
+
+std::int32_t EmptyHook(cCharaBase&, cCommand&) { return 0; }
+
+CommandHandler g_CharaCommandTable[kCharaCommandCount] = {
+    EmptyHook,           // 0
+    EmptyHook,           // 1 ウエイト
+    PendingHandler<2>,   // 2 直線移動
+    PendingHandler<3>,   // 3 地上折り返し移動
+    PendingHandler<4>,   // 4 円移動
+    PendingHandler<5>,   // 5 突撃移動
+    PendingHandler<6>,   // 6 誘導移動
+    PendingHandler<7>,   // 7 画面外回避移動
+    PendingHandler<8>,   // 8 移動の無効化
+    PendingHandler<9>,   // 9 向き変更
+    PendingHandler<10>,  // 10 ジャンプ
+    PendingHandler<11>,  // 11 ショット
+    PendingHandler<12>,  // 12 ソード
+    PendingHandler<13>,  // 13 ブロック召喚
+    PendingHandler<14>,  // 14 キャラ召喚
+    PendingHandler<15>,  // 15 アイテム召喚
+    PendingHandler<16>,  // 16 フローの操作
+    WorkerHook<17>,      // 17 ステージクリア
+    WorkerHook<18>,      // 18 ゲームウエイト
+    WorkerHook<19>,      // 19 メッセージ
+    WorkerHook<20>,      // 20 ワープ
+    WorkerHook<21>,      // 21 ターゲットの設定
+    WorkerHook<22>,      // 22 ステータスの操作
+    WorkerHook<23>,      // 23 ステータスの操作2
+    WorkerHook<24>,      // 24 アイテムの取得
+    WorkerHook<25>,      // 25 グラフィックの変更
+    WorkerHook<26>,      // 26 基本アニメセットの変更
+    WorkerHook<27>,      // 27 アニメの実行
+    WorkerHook<28>,      // 28 エフェクトの実行
+    WorkerHook<29>,      // 29 キャラエフェクトの実行
+    WorkerHook<30>,      // 30 画面エフェクトの実行
+    WorkerHook<31>,      // 31 ピクチャーの表示
+    WorkerHook<32>,      // 32 画面の色を変更
+    WorkerHook<33>,      // 33 背景の変更
+    WorkerHook<34>,      // 34 効果音の再生
+    WorkerHook<35>,      // 35 BGMの再生
+    WorkerHook<36>,      // 36 コードの実行
+};
+
+CommandWorker g_CommandWorkers[kWorkerCount] = {
+    PendingWorker<17>,  // ステージクリア: DoStageClear
+    PendingWorker<18>,  // ゲームウエイト: DoGameWait
+    PendingWorker<19>,  // メッセージ: DoMessage
+    PendingWorker<20>,  // ワープ: DoWarp
+    PendingWorker<21>,  // ターゲットの設定: DoSetTarget
+    DoStatusOperation,  // ステータスの操作
+    PendingWorker<23>,  // ステータスの操作2: DoStatusOperation2
+    PendingWorker<24>,  // アイテムの取得: DoGetItem
+    PendingWorker<25>,  // グラフィックの変更: DoChangeGraphic
+    PendingWorker<26>,  // 基本アニメセットの変更: DoChangeAnimSet
+    PendingWorker<27>,  // アニメの実行: DoPlayAnim
+    PendingWorker<28>,  // エフェクトの実行: DoPlayEffect
+    PendingWorker<29>,  // キャラエフェクトの実行: DoCharaEffect
+    PendingWorker<30>,  // 画面エフェクトの実行: DoScreenEffect
+    PendingWorker<31>,  // ピクチャーの表示: DoShowPicture
+    PendingWorker<32>,  // 画面の色を変更: DoChangeScreenColor
+    PendingWorker<33>,  // 背景の変更: DoChangeBackground
+    PendingWorker<34>,  // 効果音の再生: DoPlaySE
+    PendingWorker<35>,  // BGMの再生: DoPlayBGM
+    DoExecCode,         // コードの実行
+};
+
+CommandWorker g_ItemCommandTable[kItemCommandCount] = {
+    ItemNothing,       ItemFlowChange,    SharedWorker<2>,   SharedWorker<3>,   SharedWorker<4>,
+    SharedWorker<5>,   SharedWorker<6>,   SharedWorker<7>,   SharedWorker<8>,   SharedWorker<9>,
+    SharedWorker<10>,  SharedWorker<11>,  SharedWorker<12>,  SharedWorker<13>,  SharedWorker<14>,
+    SharedWorker<15>,  SharedWorker<16>,  SharedWorker<17>,  SharedWorker<18>,  SharedWorker<19>,
+    SharedWorker<20>,  SharedWorker<21>,
+};
+
+bool IsCharaCommand(const cEdCommand& command) {
+    return !command.IsItem() && command.m_nType >= 0 && command.m_nType < kCharaCommandCount;
+}
+
+CommandHandler CharaCommandHandler(const cEdCommand& command) {
+    return IsCharaCommand(command) ? g_CharaCommandTable[command.m_nType] : EmptyHook;
+}
+
+std::int32_t cCharaBase::ExecCommand(cCommand& command) {
+    const cEdCommand* stored = command.m_pEdCommand;
+    return stored ? CharaCommandHandler(*stored)(*this, command) : EmptyHook(*this, command);
+}
+
+std::int32_t RunItemCommand(cCharaBase& chara, const cEdCommand& command) {
+    const std::int32_t slot = command.m_nType;
+    if (!command.IsItem() || slot < 0 || slot >= kItemCommandCount) {
+        // Signed 8-bit types: 256 marks cover every value and its vocabulary.
+        static std::bitset<512> logged;
+        const std::size_t mark = static_cast<std::size_t>(slot + 128) + (command.IsItem() ? 256u : 0u);
+        if (!logged.test(mark)) {
+            logged.set(mark);
+            Log("Item command of type %d is %s; it does nothing", slot,
+                command.IsItem() ? "outside the item command table" : "a character command");
+        }
+        return 0;
+    }
+    return g_ItemCommandTable[slot](chara, command);
+}

@@ -1,0 +1,91 @@
+// A close from every state the program can be in: each step of start-up that
+// can fail (with the close request it makes), a close while the stage loader
+// reads, and closes at a few frames of every scene. Each row closes cleanly
+// (support/close_matrix.h); later states add their rows here.
+#include <cstdint>
+#include <string>
+
+#include "support/close_matrix.h"
+
+namespace {
+
+using namespace closematrix;
+
+std::string Word(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+// Data version 217 with no fields and 5 strings where the stage declares 1,
+// then empty lists and the end marker (108 bytes): a checked access fails
+// while the loader thread reads it, and its close is served during start-up.
+std::string StageFailingACheckedAccess() {
+    std::string stage = Word(217) + Word(0) + Word(5);
+    for (int i = 0; i < 5; ++i) stage += Word(1);
+    stage += std::string(72, '\0') + Word(123456789);
+    return stage;
+}
+
+const char* const kStage1 = "data/lvl7/Stage01-1.lvl7";
+
+// The frame whose end closes the run.
+std::pair<const std::string, std::string> CloseAt(int n) { return {"QUORVEL_FRAMES", std::to_string(n)}; }
+const std::string kFullScreen8 = "WindowMode=0\r\nBpp=8\r\nExit\r\n";
+
+const Row kRows[] = {
+    // Start-up: each step that fails, with its own close request.
+    {"system_dat_missing", Sample({Remove("data/System.dat")}), {}},
+    {"system_dat_cut_short", Sample({Cut("data/System.dat", 40)}), {}},
+    {"database_missing", Sample({Remove("data/database/Sound.dat")}), {}},
+    {"database_cut_short", Sample({Cut("data/database/Effect.dat", 7)}), {}},
+    {"world_map_missing", Sample({Remove("data/WorldMap.dat")}), {}},
+    {"common_palette_cut_short", Sample({Cut("data/CommonPalette.ghue7", 100)}), {}},
+    {"screen_mode_refused", Sample({Write("System.ini", "WindowMode=1\r\nBpp=8\r\nExit\r\n")}), {}},
+    {"palette_bitmap_missing", Sample({Remove("bmp/plt/Palette.bmp")}), {}},
+    {"debug_bitmap_missing", Sample({Remove("bmp/Debug.bmp")}), {}},
+    {"blend_table_missing_at_8_bits", Sample({Write("System.ini", kFullScreen8), Remove("bmp/hbt/hbt00.dat")}), {}},
+    {"start_file_missing", Sample(), {{"QUORVEL_FRAMES", "3"}}, {"data/lvl7/none.lvl7"}},
+    {"start_file_fails_a_checked_access",
+     Sample({Write("data/lvl7/Damaged.lvl7_000", StageFailingACheckedAccess())}), {{"QUORVEL_FRAMES", "30"}},
+     {"data/lvl7/Damaged.lvl7"}},
+    {"start_file_without_end_marker", Sample({Write("data/lvl7/Bad.lvl7_000", std::string("\xD9\0\0\0abc", 7))}),
+     {{"QUORVEL_FRAMES", "30"}}, {"data/lvl7/Bad.lvl7"}},
+    // Closes that only the close seam reaches: at start-up's first step, and
+    // while the loader thread reads the start file.
+    {"close_at_init_game", Sample(), {{"QUORVEL_CLOSE_ON", "InitGame"}}},
+    {"close_at_init_game_with_a_start_file", Sample(), {{"QUORVEL_CLOSE_ON", "InitGame"}}, {kStage1}},
+    {"close_while_the_stage_loads", Sample(), {{"QUORVEL_CLOSE_ON", "stage load"}}, {kStage1}},
+    {"smallest_project_first_start", [](const std::filesystem::path&) {}, {{"QUORVEL_FRAMES", "2"}}},
+    // Scenes, at a few frames each (the menus' keys: Z decides, X cancels).
+    {"title_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}},
+    {"title_frame_12", Sample(), {{"QUORVEL_FRAMES", "12"}}},
+    {"title_frame_40", Sample(), {{"QUORVEL_FRAMES", "40"}}},
+    {"title_at_8_bits_frame_20", Sample({Write("System.ini", kFullScreen8)}), {{"QUORVEL_FRAMES", "20"}}},
+    {"title_escape", Sample({Write("keys.txt", "8 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}},
+    {"title_quit_entry", Sample({Write("keys.txt", Taps({{16, "UP"}, {18, "Z"}}))}), {{"QUORVEL_KEYS", "keys.txt"}}},
+    {"world_map_fading_in", Sample({Write("keys.txt", Taps({{16, "Z"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(30)}},
+    {"world_map_walking", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "RIGHT"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(48)}},
+    {"world_map_question", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "RIGHT"}, {55, "RIGHT"}, {65, "RIGHT"},
+                                                        {75, "UP"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(88)}},
+    {"world_menu", Sample({Write("keys.txt", Taps({{16, "Z"}, {45, "X"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(60)}},
+    {"stage_select", Sample({Write("keys.txt", Taps({{16, "DOWN"}, {18, "DOWN"}, {20, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(40)}},
+    {"options", Sample({Write("keys.txt", Taps({{16, "UP"}, {18, "UP"}, {20, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(40)}},
+    {"free_play_dialog", Sample({Write("keys.txt", Taps({{16, "DOWN"}, {18, "DOWN"}, {20, "DOWN"}, {22, "Z"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(30)}},
+    {"test_play_frame_1", Sample(), {{"QUORVEL_FRAMES", "1"}}, {kStage1}},
+    {"test_play_frame_30", Sample(), {{"QUORVEL_FRAMES", "30"}}, {kStage1}},
+    {"test_play_escape", Sample({Write("keys.txt", "5 ESCAPE\n")}), {{"QUORVEL_KEYS", "keys.txt"}}, {kStage1}},
+};
+
+class Closes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Closes, Cleanly) { ExpectCleanClose(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Matrix, Closes, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+}  // namespace
