@@ -98,7 +98,8 @@ private:
     bool VelocityToward(const cCharaBase& chara, double& vx, double& vy);
 };
 
-// The player or character whose serial it is, the players first; null.
+// The player or character whose serial it is, the players first; one that
+// has left play is none (null).
 cCharaBase* FindCharaById(std::int32_t serial);
 // The shot, built in place at the end of the play scene's shot list, joins
 // the layer list of its layer (a bad layer: the checked access, list 0).

@@ -19,7 +19,7 @@ constexpr std::int32_t kSystemTwin = 18;  // places from a sheet to its system-m
 
 cCharaBase* FindCharaById(std::int32_t serial) {
     for (cPlayer& player : Player)
-        if (player.m_nSerial == serial) return &player;
+        if (!player.m_bRemoved && player.m_nSerial == serial) return &player;
     for (cChara& chara : g_CharaList)
         if (!chara.m_bRemoved && chara.m_nSerial == serial) return &chara;
     return nullptr;
