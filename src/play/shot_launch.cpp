@@ -169,6 +169,22 @@ bool PlaceRow(Firing& f, ShotLaunch& launch, std::int32_t n) {
     return true;
 }
 
+// The straight patterns' row from its start: every shot at the angle (aimed
+// from the first shot's centre, or the code's base angle, plus the volley's)
+// when it has one, else by the code.
+void PlaceStraightRow(Firing& f, ShotLaunch& launch, bool angled) {
+    const cEdShot& p = f.params;
+    if (angled) {
+        const std::int32_t from = p.m_bAim ? AimAngle(launch.x + launch.width / 2, launch.y + launch.height / 2,
+                                                      f.owner, p, launch)
+                                           : BaseAngle(launch.code);
+        AngleVelocity(launch, from + launch.angle, launch.speed);
+    } else {
+        CodeVelocity(launch);
+    }
+    PlaceRow(f, launch, p.m_nPerVolley);
+}
+
 double OwnerCentreX(const OwnerBox& b) { return b.sx + b.ox + b.ow / 2; }
 double OwnerCentreY(const OwnerBox& b) { return b.sy + b.oy + b.oh / 2; }
 
@@ -233,21 +249,14 @@ void PatternStraightA(Firing& f, ShotLaunch& launch) {
     }
     launch.x = launch.startX = x + launch.offX;
     launch.y = launch.startY = y + launch.offY;
-    if (angled) {
-        const std::int32_t from =
-            p.m_bAim ? AimAngle(launch.x + W / 2, launch.y + H / 2, f.owner, p, launch) : BaseAngle(code);
-        AngleVelocity(launch, from + launch.angle, launch.speed);
-    } else {
-        CodeVelocity(launch);
-    }
-    PlaceRow(f, launch, n);
+    PlaceStraightRow(f, launch, angled);
 }
 
 // 直進B: a column standing on the owner's bottom line.
 void PatternStraightB(Firing& f, ShotLaunch& launch) {
     const cEdShot& p = f.params;
     const OwnerBox b = BoxOf(f.owner);
-    const std::int32_t n = p.m_nPerVolley, s = p.m_PatternParams[0] * 16, W = launch.width, H = launch.height;
+    const std::int32_t s = p.m_PatternParams[0] * 16, W = launch.width, H = launch.height;
     const std::int32_t code = launch.code;
     const bool vertical = code == kDirUp || code == kDirDown;
     const bool left = IsLeftward(code) || (vertical && !f.owner.m_bFaceRight);
@@ -255,14 +264,7 @@ void PatternStraightB(Firing& f, ShotLaunch& launch) {
     launch.y = launch.startY = b.sy + b.B - H + 1 + launch.offY;
     launch.stepX = 0;
     launch.stepY = -(s + H);
-    if (launch.angle != 0 || p.m_bAim) {
-        const std::int32_t from =
-            p.m_bAim ? AimAngle(launch.x + W / 2, launch.y + H / 2, f.owner, p, launch) : BaseAngle(code);
-        AngleVelocity(launch, from + launch.angle, launch.speed);
-    } else {
-        CodeVelocity(launch);
-    }
-    PlaceRow(f, launch, n);
+    PlaceStraightRow(f, launch, launch.angle != 0 || p.m_bAim);
 }
 
 // 拡散: a fan from one point.

@@ -95,6 +95,15 @@ def rotate(theta):
     return x, y
 
 
+def row_velocity(x, y, code, angle, aimed):
+    # The straight patterns: at the angle (aimed from the first shot's centre)
+    # when there is one, else by the code.
+    if angle != 0 or aimed:
+        base = aim(x + half(W), y + half(H)) if aimed else BASE[code]
+        return at_angle(base + angle, SPEED)
+    return by_code(code, SPEED)
+
+
 def volley(pattern, code, mirror, aimed, rotated, n):
     angle = 340 if mirror else 0
     offx, offy = (-5 if mirror else 5), -3
@@ -135,11 +144,7 @@ def volley(pattern, code, mirror, aimed, rotated, n):
                 dy = trunc(K * (s + H))
                 step = (trunc(K * (s + W)), -dy if up_right else dy)
             x, y = x + offx, y + offy
-            if angled:
-                base = aim(x + half(W), y + half(H)) if aimed else BASE[code]
-                v = at_angle(base + angle, SPEED)
-            else:
-                v = by_code(code, SPEED)
+            v = row_velocity(x, y, code, angle, aimed)
         for _ in range(n):
             shots.append((x, y) + v)
             x, y = x + step[0], y + step[1]
@@ -148,11 +153,7 @@ def volley(pattern, code, mirror, aimed, rotated, n):
         left = code in (2, 8, 9) or (code in (6, 7) and not mirror)
         x = (OX + 1 - W if left else R_ + 1) + offx
         y = B_ - H + 1 + offy
-        if angled:
-            base = aim(x + half(W), y + half(H)) if aimed else BASE[code]
-            v = at_angle(base + angle, SPEED)
-        else:
-            v = by_code(code, SPEED)
+        v = row_velocity(x, y, code, angle, aimed)
         for _ in range(n):
             shots.append((x, y) + v)
             y -= s + H
