@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/input.h"
@@ -17,6 +15,7 @@
 #include "data/stage/stage_file.h"
 #include "host/window/frame_seams.h"
 #include "support/files.h"
+#include "support/flow_trace.h"
 #include "support/main_window_probe.h"
 #include "support/play_fixture.h"
 #include "tools/sample_folder.h"
@@ -24,6 +23,7 @@
 namespace {
 
 using testplay::PlayFixture;
+using testtrace::Within;
 
 testplay::StageSpec Meadow() {
     testplay::StageSpec spec;
@@ -80,24 +80,6 @@ protected:
         while (host::FrameNumber() < last) Frame(dir, buttons);
     }
 
-    // The frames in which each flow of the hero started.
-    std::map<int, std::set<std::uint32_t>> Starts() {
-        std::map<int, std::set<std::uint32_t>> starts;
-        std::istringstream lines(testfiles::Read("trace.txt"));
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::uint32_t frame = 0;
-            int serial = 0, flow = 0, trigger = 0;
-            if (std::sscanf(line.c_str(), "%u flow %d %d start %d", &frame, &serial, &flow, &trigger) == 4 &&
-                serial == fixture->Hero().m_nSerial)
-                starts[flow].insert(frame);
-        }
-        return starts;
-    }
-    static std::set<std::uint32_t> Within(const std::set<std::uint32_t>& frames, std::uint32_t from, std::uint32_t to) {
-        return {frames.lower_bound(from), frames.upper_bound(to)};
-    }
-
     MainWindowProbe window;
     std::optional<PlayFixture> fixture;
 };
@@ -152,7 +134,7 @@ TEST_F(SampleHeroFlows, KeysStartTheFlowsTheStageNeeds) {
     Until(465, DIR_LEFT);
     Until(480, 0);
 
-    std::map<int, std::set<std::uint32_t>> starts = Starts();
+    testtrace::FlowFrames starts = testtrace::FlowLines(testfiles::Read("trace.txt"), hero.m_nSerial);
     EXPECT_EQ(starts[3], (std::set<std::uint32_t>{10, second, hold}));
     // Every 6 frames while right is held (a tenth at 10 sub-steps); left
     // waits for the walk of its run group to end.
