@@ -112,10 +112,11 @@ void PlayFixture::BuildStage(const StageSpec& layout) {
     stage.m_bLoaded = 1;
 }
 
-PlayFixture::PlayFixture(const StageSpec& layout) {
+PlayFixture::PlayFixture(const StageSpec& layout) : PlayFixture((BuildStage(layout), LoadedStage{})) {}
+
+PlayFixture::PlayFixture(LoadedStage) {
     InitLog("Report_Game.txt");
     if (g_Input.empty()) g_Input.resize(1);
-    BuildStage(layout);
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
     m_pScene->SetStage(0, 1);
