@@ -5,43 +5,28 @@
 // the boss's fury takes over from his stomp below half his HP.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 
 #include "data/common_palette/common_palette.h"
-#include "data/stage/stage_data.h"
-#include "data/stage/stage_file.h"
 #include "host/window/frame_seams.h"
 #include "sample/common_palette.h"
 #include "support/files.h"
 #include "support/flow_trace.h"
-#include "support/play_fixture.h"
-#include "tools/sample_folder.h"
+#include "tools/sample_stage_fixture.h"
 
 namespace {
 
 using Frames = std::set<std::uint32_t>;
 
-class SampleCastlePlay : public samplefolder::ProjectTest {
+class SampleCastlePlay : public samplefolder::StageTest {
 protected:
     void SetUp() override {
-        ProjectTest::SetUp();
+        StageTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(LoadStageFile("data\\lvl7\\Stage03-1.lvl7", 1));
-        setenv("QUORVEL_TRACE", "trace.txt", 1);
-        host::ResetFrameSeams();
+        ASSERT_TRUE(LoadStage("data\\lvl7\\Stage03-1.lvl7"));
         fixture.emplace(testplay::LoadedStage{});
         fixture->Scene().m_nState = 2;
-    }
-    void TearDown() override {
-        unsetenv("QUORVEL_TRACE");
-        host::ResetFrameSeams();
-        fixture.reset();
-        g_StageData.SetDefault();
-        g_StageData.m_bLoaded = 0;
-        ProjectTest::TearDown();
     }
 
     cChara& Placed(const char* name) {
@@ -60,8 +45,6 @@ protected:
     testtrace::FlowFrames Starts(const cChara& chara) {
         return testtrace::FlowLines(testfiles::Read("trace.txt"), chara.m_nSerial);
     }
-
-    std::optional<testplay::PlayFixture> fixture;
 };
 
 // Her greeting (a mark, a message, a wait of 5 s: 300 frames) needs the hero
