@@ -1,6 +1,7 @@
 // Sample stages played by the real binary, headless: the first stage's
-// set-up, states, banner and pause menu on the sample's bitmaps, a retry and
-// the quit of a test play; the yard's spring, coin and pit.
+// set-up, states, banner over the field of play and pause menu on the
+// sample's bitmaps, a retry and the quit of a test play; the yard's spring,
+// coin and pit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
