@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/input.h"
+#include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "host/messages.h"
 #include "platform/base/log.h"
@@ -117,6 +118,9 @@ PlayFixture::PlayFixture(const StageSpec& layout) : PlayFixture((BuildStage(layo
 PlayFixture::PlayFixture(LoadedStage) {
     InitLog("Report_Game.txt");
     if (g_Input.empty()) g_Input.resize(1);
+    // The effect rows start-up builds from the databases: a character's
+    // appearance, death and commanded effects copy them.
+    BuildEffectRows();
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
     m_pScene->SetStage(0, 1);
