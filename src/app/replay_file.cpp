@@ -88,6 +88,7 @@ std::int32_t LoadReplayFile(cReplayData& log, std::string_view fileName, cStageD
     CloseRecordFile(std::move(file));
     stage = std::move(readStage);
     log = std::move(readLog);
+    log.m_bPlayDataRead = readSave.has_value();
     if (readSave) save = std::move(*readSave);
     return 1;
 }

@@ -24,13 +24,6 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 //   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
 // "Swords and items in play": cItem::Draw: draws nothing.
 
-// "Miss, stage end, extra lives, rankings and replays":
-//   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller
-//     still enters state 4); LoseLife: true;
-//   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
-// The keys that save a replay, F1 and F2: 1 when one was saved.
-std::int32_t CheckReplayKeys();
-
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures":
 //   cEffect::InitHit, cCharaEffect::Start: nothing; cCharaEffect::Step: 0
@@ -43,3 +36,6 @@ std::int32_t CheckReplayKeys();
 // The icon pop-up of a taken item that follows the object of serial and
 // rises for 30 frames.
 cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);
+// The extra-life icon (kind 3) that rises over the object of serial for 30
+// frames.
+cPopup ExtraLifePopup(std::int32_t serial);

@@ -72,6 +72,7 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
         m_nSeed = g_Replay.m_nSeed;
         g_Replay.m_nDirIndex = g_Replay.m_nButtonIndex = 0;
         g_Replay.m_nDirCount = g_Replay.m_nButtonCount = 0;
+        host::TraceF("replay play %d", m_nSeed);
     } else if (g_SystemData.m_bReplay) {
         g_PrevStageStartData = g_StageStartData;
         g_StageStartData = g_PlayData;
@@ -79,6 +80,7 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
         g_Replay.Clear();
         m_nSeed = static_cast<std::int32_t>(host::Now());
         g_Replay.m_nSeed = m_nSeed;
+        host::TraceF("replay record %d", m_nSeed);
     }
     crt::srand(static_cast<unsigned>(m_nSeed));
 
