@@ -56,6 +56,10 @@ public:
 // one.
 extern cReplayData g_Replay;
 extern cReplayData g_PrevReplay;
+// The stage each of them was recorded on, as its set-up found it: the
+// previous log is saved with its own stage, not with the one now played.
+extern cStageData g_RecordedStage;
+extern cStageData g_PrevRecordedStage;
 
 // 1 when the whole file was written; 0 when it could not be (an old file of
 // that name stays as it was).

@@ -1,6 +1,7 @@
 // Setting up a stage: the stage record turned into a running stage of the
 // play scene, in the set-up's order of steps.
 #include <memory>
+#include <utility>
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
@@ -77,6 +78,8 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
         g_PrevStageStartData = g_StageStartData;
         g_StageStartData = g_PlayData;
         g_PrevReplay.Copy(g_Replay);
+        std::swap(g_PrevRecordedStage, g_RecordedStage);
+        g_RecordedStage = stage;
         g_Replay.Clear();
         m_nSeed = static_cast<std::int32_t>(host::Now());
         g_Replay.m_nSeed = m_nSeed;
