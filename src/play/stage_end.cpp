@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/app_globals.h"
 #include "app/dialog_request.h"
@@ -27,7 +28,6 @@
 #include "platform/display/effects.h"
 #include "platform/display/menu_cursor.h"
 #include "platform/display/surface_table.h"
-#include "play/pending.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 
@@ -102,14 +102,19 @@ void cPlayScene::AddTotals() {
     for (std::int64_t i = 0; i < lives; ++i) {
         play.m_nLives = std::min(play.m_nLives + 1, kMaxLives);
         PlaySE(15);
-        m_Popups.push_back(ExtraLifePopup(hero.m_nSerial));
+        // Over the hero for the hold's frames, rising while it holds.
+        const cPopup& icon = m_Popups.emplace_back(3, std::string_view{}, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2,
+                                                   kExtraLifeFrames, 1, hero.m_nSerial, 0, 0);
+        const std::uint64_t serial = icon.m_nSerial;
         m_WaitState.m_nMode = 4;
         m_WaitState.m_nDelay = 0;
         m_WaitState.m_bKeyWait = 0;
         m_WaitState.m_nLength = kExtraLifeFrames;
         m_WaitState.m_nCounter = 0;
         RunWaitLoop(true);
-        if (!m_Popups.empty()) m_Popups.pop_back();
+        // The icon goes, if its own drawing has not ended it: never another
+        // pop-up that happens to be last.
+        m_Popups.remove_if([serial](const cPopup& popup) { return popup.m_nSerial == serial; });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/app_globals.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "host/messages.h"
 #include "platform/base/log.h"
@@ -126,6 +127,9 @@ PlayFixture::PlayFixture(const StageSpec& layout) {
     InitLog("Report_Game.txt");
     if (g_Input.empty()) g_Input.resize(1);
     BuildStage(layout);
+    // The effect rows start-up builds from the databases: a character's
+    // appearance, death and commanded effects copy them.
+    BuildEffectRows();
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
     m_pScene->SetStage(0, 1);
