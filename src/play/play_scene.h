@@ -391,6 +391,9 @@ private:
     // m_nPart := the next part; true when its file was found and loaded.
     bool LoadNextPart();
     void ReadInput();
+    // The first player's input as a held state's menu reads it: a button
+    // counts on its press, directions repeat.
+    cInput& MenuKeys();
     void DrawHeld() { DrawFrame(0, 1, 0, 1); }
     void DrawPlaying() { DrawFrame(1, 0, 1, 1); }
 

@@ -120,6 +120,13 @@ std::int32_t cPlayScene::StatePause() {
     return 1;
 }
 
+cInput& cPlayScene::MenuKeys() {
+    cInput& input = VecAt(g_Input, 0);
+    input.TriggerButtons(3);
+    input.Repeat();
+    return input;
+}
+
 // A replay's miss plays the stage again from the values it started with and
 // loses no life.
 void cPlayScene::RunMiss() {
@@ -153,9 +160,7 @@ std::int32_t cPlayScene::StateMissMenu() {
     } else if (m_nStep > 1) {
         return 1;
     }
-    cInput& input = VecAt(g_Input, 0);
-    input.TriggerButtons(3);
-    input.Repeat();
+    cInput& input = MenuKeys();
     const std::int32_t x = GetMenuX(320, 22, 2, 1);
     g_MenuCursor.MoveGrid(input.m_wDir, x, 272, 0, 16, 1, 2);
     PlayCursorSe(input.m_wDir, 2, 0);

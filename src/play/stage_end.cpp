@@ -162,9 +162,7 @@ std::int32_t cPlayScene::StateStageEnd() {
     } else if (m_nStep > 1) {
         return 1;
     }
-    cInput& input = VecAt(g_Input, 0);
-    input.TriggerButtons(3);
-    input.Repeat();
+    cInput& input = MenuKeys();
     const bool waited = m_nCounter >= kClearWaitEnd;
     bool advance = autoAdvance && waited;
     if (!autoAdvance && (input.m_wButton & 1) && waited) {
