@@ -8,7 +8,6 @@
 #include "app/replay.h"
 #include "app/save_data.h"
 #include "app/scene_surfaces.h"
-#include "data/stage/stage_data.h"
 
 void* g_hInstance = nullptr;
 std::atomic<HWND> g_hWnd{nullptr};
@@ -38,8 +37,6 @@ std::atomic<cPlayScene*> g_pPlayScene{nullptr};
 std::mutex g_PlaySceneLock;
 cReplayData g_Replay;
 cReplayData g_PrevReplay;
-cStageData g_RecordedStage;
-cStageData g_PrevRecordedStage;
 cSaveData g_PlayData;
 cSaveData g_StageStartData;
 cSaveData g_PrevStageStartData;
