@@ -73,10 +73,15 @@ private:
     bool m_bAnswerName = false;
 };
 
+// The stage already in g_StageData (a stage file the test loaded).
+struct LoadedStage {};
+
 class PlayFixture {
 public:
     // Builds g_StageData from the layout and sets the stage up as play does.
     explicit PlayFixture(const StageSpec& layout = StageSpec{});
+    // Sets up the stage g_StageData holds.
+    explicit PlayFixture(LoadedStage);
     ~PlayFixture();
     PlayFixture(const PlayFixture&) = delete;
     PlayFixture& operator=(const PlayFixture&) = delete;
