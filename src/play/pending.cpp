@@ -10,20 +10,6 @@
 
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
-void cPlayScene::ResetPlay() {}
-bool cPlayScene::LoseLife(cSaveData&) { return true; }
-void cPlayScene::StageEnd() {}
-void cPlayScene::RunMiss() {}
-std::int32_t cPlayScene::StateStageEnd() {
-    DrawFrame(0, 1, 0, 1);
-    return 1;
-}
-std::int32_t cPlayScene::StateMissMenu() {
-    DrawFrame(0, 1, 0, 1);
-    return 1;
-}
-std::int32_t CheckReplayKeys() { return 0; }
-
 void cWaitState::Set(std::int32_t mode, std::int32_t keyWait, std::int32_t length, std::int32_t chained) {
     m_nLength = length;
     m_nMode = mode;

@@ -21,13 +21,6 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 // "Swords and items in play": cItem::Draw: draws nothing; cShot::SwordStep:
 //   1 (a sword ends at its first step); a sword draws nothing.
 
-// "Miss, stage end, extra lives, rankings and replays":
-//   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller
-//     still enters state 4); LoseLife: true;
-//   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
-// The keys that save a replay, F1 and F2: 1 when one was saved.
-std::int32_t CheckReplayKeys();
-
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures", its commands and holds:
 //   cWaitState::Set: the wait state as the holding commands set it.
