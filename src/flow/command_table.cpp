@@ -6,6 +6,7 @@
 
 #include <bitset>
 
+#include "flow/chara_commands.h"
 #include "flow/code_language.h"
 #include "flow/flow_runner.h"
 #include "flow/status_ops.h"
@@ -61,20 +62,20 @@ std::int32_t EmptyHook(cCharaBase&, cCommand&) { return 0; }
 CommandHandler g_CharaCommandTable[kCharaCommandCount] = {
     EmptyHook,           // 0
     EmptyHook,           // 1 ウエイト
-    PendingHandler<2>,   // 2 直線移動
-    PendingHandler<3>,   // 3 地上折り返し移動
-    PendingHandler<4>,   // 4 円移動
-    PendingHandler<5>,   // 5 突撃移動
-    PendingHandler<6>,   // 6 誘導移動
-    PendingHandler<7>,   // 7 画面外回避移動
-    PendingHandler<8>,   // 8 移動の無効化
-    PendingHandler<9>,   // 9 向き変更
-    PendingHandler<10>,  // 10 ジャンプ
-    PendingHandler<11>,  // 11 ショット
-    PendingHandler<12>,  // 12 ソード
-    PendingHandler<13>,  // 13 ブロック召喚
-    PendingHandler<14>,  // 14 キャラ召喚
-    PendingHandler<15>,  // 15 アイテム召喚
+    CmdStraightMove,     // 2 直線移動
+    CmdGroundTurnMove,   // 3 地上折り返し移動
+    CmdCircleMove,       // 4 円移動
+    CmdChargeMove,       // 5 突撃移動
+    CmdHomingMove,       // 6 誘導移動
+    CmdAvoidOffscreenMove, // 7 画面外回避移動
+    CmdStopMove,         // 8 移動の無効化
+    CmdChangeFacing,     // 9 向き変更
+    CmdJump,             // 10 ジャンプ
+    CmdShot,             // 11 ショット
+    CmdSword,            // 12 ソード
+    CmdSummonBlock,      // 13 ブロック召喚
+    CmdSummonChara,      // 14 キャラ召喚
+    CmdSummonItem,       // 15 アイテム召喚
     PendingHandler<16>,  // 16 フローの操作
     WorkerHook<17>,      // 17 ステージクリア
     WorkerHook<18>,      // 18 ゲームウエイト

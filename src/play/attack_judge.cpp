@@ -23,9 +23,10 @@ bool OnScreenOnly() { return g_StageData.m_bOnScreenOnly != 0; }
 
 // A character that a shot may hit.
 bool TakesPartAgainstShot(const cCharaBase& x, const cShot& shot) {
+    // The rectangles first: most pairs are far apart (the tests are pure).
+    if (!IsHitRect(x.m_ShotBox.m_Rect, shot.m_rcAttack)) return false;
     if (x.m_bRemoved || !x.m_bExists || x.m_bDead || x.m_Def.m_nInvincible == 2) return false;
     if (OnScreenOnly() && !x.m_bOnScreen) return false;
-    if (!IsHitRect(x.m_ShotBox.m_Rect, shot.m_rcAttack)) return false;
     return std::find(shot.m_HitList.begin(), shot.m_HitList.end(), x.m_nSerial) == shot.m_HitList.end();
 }
 
@@ -79,6 +80,8 @@ std::int32_t cPlayScene::ShotsAgainstCharas() {
         for (std::int32_t c = 0; c < kLayerCount; ++c) {
             if (c == l) continue;
             cList<cCharaBase*>& charas = VecAt(m_LayerLists, c);
+            // No character of the layer: no shot of l meets one there.
+            if (charas.empty()) continue;
             for (cShot* shot : shots) {
                 if (shot->m_bRemoved || (OnScreenOnly() && !shot->m_bOnScreen)) continue;
                 const cEdShot& s = shot->m_Shot;
@@ -111,7 +114,7 @@ std::int32_t cPlayScene::ShotsAgainstCharas() {
                 }
                 // Used up only after every character of this layer: it may
                 // hit several of one layer, none of a later one.
-                if (usedUp) RemoveShot(*shot);
+                if (usedUp) RemoveShot(*shot, "hit");
             }
         }
     }
@@ -164,6 +167,7 @@ void cPlayScene::ShotsAgainstShots() {
     for (std::int32_t i = 0; i < kLayerCount; ++i) {
         for (std::int32_t j = i + 1; j < kLayerCount; ++j) {
             cList<cShot*>& second = VecAt(m_ShotLayers, j);
+            if (second.empty()) continue;
             for (cShot* p : VecAt(m_ShotLayers, i)) {
                 if (p->m_bRemoved) continue;
                 bool marked = false;
@@ -176,14 +180,14 @@ void cPlayScene::ShotsAgainstShots() {
                         const auto ps = static_cast<std::int8_t>(p->m_Shot.m_nStrength);
                         const auto qs = static_cast<std::int8_t>(q->m_Shot.m_nStrength);
                         if (qs >= ps) marked = true;
-                        if (!(qs > ps)) RemoveShot(*q);
+                        if (!(qs > ps)) RemoveShot(*q, "hit");
                     } else if (pErases) {
                         marked = true;
                     } else {
-                        RemoveShot(*q);
+                        RemoveShot(*q, "hit");
                     }
                 }
-                if (marked) RemoveShot(*p);
+                if (marked) RemoveShot(*p, "hit");
             }
         }
     }

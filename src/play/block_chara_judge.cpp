@@ -378,6 +378,7 @@ std::int32_t cPlayScene::WalkingBlockCharaJudge(cCharaBase& object) {
         if (!(object.m_bRiding && side.from->m_nSerial == object.m_nRideSerial)) object.m_bRideEnded = 1;
         object.m_dX = side.pos;
         object.UpdateX();
+        object.m_bWallHit = 1;
         // Pushed into a block that the push-out cannot leave: the block holds
         // it on the far side.
         cGeometryProbe probe(object);

@@ -133,6 +133,7 @@ std::int32_t SideTest(cPlayScene& scene, cCharaBase& object, bool left) {
     object.m_dX += left ? 32 - (x & 31) : -((x & 31) + 1);
     object.UpdateX();
     object.m_nLastSide = left ? 0 : 1;
+    object.m_bWallHit = 1;
     object.StartFlows(9);
     object.StartFlows(10);
     object.StartFlows(left ? 11 : 12);

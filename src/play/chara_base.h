@@ -101,6 +101,9 @@ struct cCharaBaseState {
     double m_dPrevKnockY = 0;
     std::int32_t m_bMoveDisabled = 0;
     std::int32_t m_nLastSide = -1;  // last horizontal block contact: 0 left, 1 right, -1 none
+    // Set when a wall (a block or a block character) stopped it sideways;
+    // 地上折り返し移動 turns it around and clears it.
+    std::int32_t m_bWallHit = 0;
     std::int32_t m_bFalling = 0;
     // Set by a character's jump, the player's cut jump and a ceiling hit;
     // cleared on landing. For the player: the jump was cut or stopped.
@@ -233,6 +236,20 @@ public:
     void ApplyKnockY();
     // 1 the stage has ended, 2 the item it held emptied the player's HP, else 0.
     std::int32_t Die();
+
+    // The movement commands' shared step: the velocity applied (with or
+    // without inertia), the facing request (1 left, 2 right) granted unless
+    // the facing is fixed (force: even then) or the move keeps it, the
+    // walking or flying animation; the no-animation option, or the
+    // animation change's result.
+    std::uint8_t ApplyMove(double vx, double vy, std::int32_t facingReq, cCommand& command, const cEdMove& move,
+                           bool force);
+    // The approach toward a screen point that the move's fixed axes allow.
+    void CalcChaseVelocity(cCommand& command, const cEdMove& move, double x, double y);
+    void ProbeGroundTurn(cCommand& command, const cEdMove& move);
+    // The velocity that keeps it off the screen edges its direction guards,
+    // into the command.
+    void AvoidOffscreen(cCommand& command, const cEdMove& move);
 
     // Velocities of the straight move; facing: 1 left, 2 right, 0 unchanged.
     std::int32_t ResolveDirection(std::int32_t code) const;

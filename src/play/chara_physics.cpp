@@ -248,7 +248,7 @@ void cCharaBase::AngleVelocity(double& vx, double& vy, std::int32_t& facing, dou
         case kDirDownRight: base = 225; break;
         default: break;
     }
-    const double radians = (static_cast<double>(angle) + base) * std::numbers::pi / 180;
+    const double radians = DegToRad(static_cast<double>(angle) + base);
     vx = -std::cos(radians) * speed;
     vy = m_bFlying ? -std::sin(radians) * speed : 0;
     facing = m_Def.m_bFacingFixed ? 0 : FacingOf(code);

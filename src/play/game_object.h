@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <numbers>
 
 #include "platform/base/checked.h"
 #include "platform/display/animation.h"
@@ -159,6 +160,9 @@ void LimitStepSpeed(double& speed);
 // reach of a square's corners that the lenses and rotations make room for.
 inline constexpr double g_InvSqrt2 = 0.70710678118654757;
 inline constexpr double g_Sqrt2 = 1.4142135623730951;
+
+// Degrees as radians: the one conversion of every angle of play.
+constexpr double DegToRad(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // Which characters a search may find.
 struct CharaFilter {

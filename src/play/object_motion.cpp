@@ -179,7 +179,7 @@ double CircleStep(double radius, double frequency, double& angle, double step, d
     const double n = g_StageData.m_dSubSteps;
     const double a0 = angle;
     StepAngle(angle, step, n);
-    const double h = frequency * std::numbers::pi / 180;
+    const double h = DegToRad(frequency);
     return h * std::cos(h * (a0 / n + phase)) * radius / n;
 }
 
@@ -187,7 +187,7 @@ double WaveStep(double radius, double frequency, double& angle, double step, dou
     const double n = g_StageData.m_dSubSteps;
     const double a0 = angle;
     StepAngle(angle, step, n);
-    const double h = frequency * std::numbers::pi / 180;
+    const double h = DegToRad(frequency);
     return -(h * std::sin(h * (a0 / n + phase)) * (h / n) * radius) / n;
 }
 

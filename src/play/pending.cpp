@@ -10,8 +10,6 @@
 
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
-void cPlayScene::StepShots() {}
-
 void cWaitState::Set(std::int32_t mode, std::int32_t keyWait, std::int32_t length, std::int32_t chained) {
     m_nLength = length;
     m_nMode = mode;
@@ -20,13 +18,6 @@ void cWaitState::Set(std::int32_t mode, std::int32_t keyWait, std::int32_t lengt
     m_nDelay = keyWait && mode == 1 && !chained ? 10 : 0;
 }
 
-void cShot::Draw(SurfaceData&, std::int32_t) {}
+std::int32_t cShot::SwordStep() { return 1; }
 void cItem::Draw(SurfaceData&, std::int32_t) {}
 
-cCharaBase* FindCharaById(std::int32_t serial) {
-    for (cPlayer& player : Player)
-        if (player.m_nSerial == serial && !player.m_bRemoved) return &player;
-    for (cChara& chara : g_CharaList)
-        if (chara.m_nSerial == serial && !chara.m_bRemoved) return &chara;
-    return nullptr;
-}

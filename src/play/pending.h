@@ -18,14 +18,8 @@ struct SurfaceData;
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
-// "Shots, shot launching, and the movement, shot, sword and summon commands":
-//   cShot::Draw: draws nothing;
-//   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
-// The player or character of a serial (the players first, then g_CharaList;
-// one that has left play is none), or null.
-cCharaBase* FindCharaById(std::int32_t serial);
-
-// "Swords and items in play": cItem::Draw: draws nothing.
+// "Swords and items in play": cItem::Draw: draws nothing; cShot::SwordStep:
+//   1 (a sword ends at its first step); a sword draws nothing.
 
 // "The other commands and holds, screen and character effects, pop-ups and
 // pictures", its commands and holds:

@@ -445,6 +445,14 @@ std::uint64_t cPlayScene::Digest() const {
         digest.Add(static_cast<const cGameObject&>(c));
         digest.Add(c.m_nHP);
     }
+    for (const cShot& shot : m_Shots) {
+        if (shot.m_bRemoved) continue;
+        digest.Add(static_cast<const cGameObject&>(shot));
+        digest.Add(shot.m_nLifeLeft);
+        digest.Add(shot.m_nRange);
+        digest.Add(shot.m_nAge);
+        digest.Add(shot.m_nSwordFrame);
+    }
     digest.Add(g_PlayData.m_nStageScore);
     digest.Add(m_nTimer);
     return digest.Value();

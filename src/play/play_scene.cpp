@@ -32,6 +32,8 @@ cPlayScene::cPlayScene() : cScene(4) {
 }
 
 cPlayScene::~cPlayScene() {
+    // The characters outlive the scene: no shot may stay in their lists.
+    ClearShots();
     for (const std::int32_t index : kPlaySurfaces) VecAt(g_SurfaceTable, index).lpSurface.reset();
     DDReleaseSurfaceVec(g_SpecialSurfaces);
     DDReleaseSurfaceVec(g_SwordSurfaces);

@@ -339,8 +339,10 @@ public:
     // The ranking loop on thRanking, started and joined.
     void RunRankingLoop();
 
-    // The shot pass (pending.h until its issue lands).
+    // The shot pass of a sub-step; every shot out of play, each leaving its
+    // target's list (a stage's set-up, the scene's end).
     void StepShots();
+    void ClearShots();
 
 private:
     // The objects of each drawing priority in list order, gathered in one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/window/frame_seams.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/targets.h"
@@ -77,9 +78,10 @@ void RemoveChara(cList<cChara>& list, cChara& chara) {
     EraseNode(list, chara);
 }
 
-void RemoveShot(cShot& shot) {
+void RemoveShot(cShot& shot, const char* cause) {
     if (shot.m_bRemoved) return;
     ReleaseTargets(shot);
+    if (host::TraceEnabled()) host::TraceF("shot- %d %s", shot.m_nSerial, cause);
     if (MarkRemoved(shot)) return;
     cPlayScene& scene = PlayScene();
     ErasePointer(VecAt(scene.m_ShotLayers, shot.m_nLayer), &shot);

@@ -26,7 +26,8 @@ public:
 // its parent's children, its layer list and the block characters' list, and
 // the list it lives in.
 void RemoveChara(cList<cChara>& list, cChara& chara);
-// Out of its layer list and the shot list.
-void RemoveShot(cShot& shot);
+// Out of its layer list and the shot list; it leaves its target's list. The
+// trace names the cause: life, range, edge, block, hit or clear.
+void RemoveShot(cShot& shot, const char* cause = "hit");
 // Out of g_ItemList.
 void RemoveItem(cItem& item);

@@ -45,9 +45,9 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
     m_bMissRequest = 0;
     // 2. The lists of objects, and the block map whose cells name the stage's
     // definitions, before the stage is read again.
+    ClearShots();
     m_ShotLayers.assign(kLayerCount, {});
     m_LayerLists.assign(kLayerCount, {});
-    m_Shots.clear();
     g_CharaList.clear();
     g_ItemList.clear();
     g_BlockMap.Clear();

@@ -1,7 +1,7 @@
 // Shots and swords: the moving objects that the shot and sword commands make.
-// They live by value in the play scene's shot list and, by pointer, in one of
-// its eight layer lists. The routines that fly, judge and draw them come with
-// the shots' own issue; their members are here.
+// They live by value in the play scene's shot list, built in place there,
+// and by pointer in one of its eight layer lists; every pointer to a shot
+// (its layer list, its target's m_Targeters) is the address of that node.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,26 @@
 #include "platform/base/checked.h"
 #include "play/game_object.h"
 
+struct ShotLaunch;
 struct SurfaceData;
+
+// The steering kinds of a shot (a sword's m_nSteering is its sword type).
+enum : std::int32_t {
+    kSteerStraight = 0,
+    kSteerAimHero,
+    kSteerAimNearest,
+    kSteerAimTarget,
+    kSteerHomeHero,
+    kSteerHomeNearest,
+    kSteerHomeTarget,
+    kSteerHomeNearestRetarget,
+    kSteerWave,
+    kSteerFall,
+    kSteerKinds,
+};
+
+// Why cShot::Move ends a shot: 0 it flies on.
+enum : std::int32_t { kShotFlies = 0, kShotLifeOver, kShotRangeReached, kSwordOver };
 
 class cShot : public cGameObject {
 public:
@@ -41,7 +60,54 @@ public:
     cShot(const cShot&) = default;
     cShot& operator=(const cShot&) = default;
 
+    void ScaleHitBoxes(std::int32_t scale) override;
+    void AdjustScaleY(std::int32_t scale, std::int32_t oldScale) override;
+    void UpdateHitRectX() override;
+    void UpdateHitRectY() override;
+
+    // type 11 a shot, 12 a sword. The parameters are copied whole (a size of
+    // 0 becomes 1 in the copy); the target is the owner's, held without
+    // joining its list (CreateShot decides).
+    void Init(std::int32_t serial, const cCharaBase& owner, std::int32_t type, const cEdShot& params,
+              const ShotLaunch& launch);
+    // One sub-step of its own motion; not kShotFlies: remove it now.
+    std::int32_t Move();
+    std::int32_t SwordStep();
+    std::int32_t StepX();
+    std::int32_t StepY();
+    using cGameObject::ClampX;
+    // Kept inside the map: X at 0, or the right edge at the map's.
+    void ClampX();
+    // 1 when a block stops it. Every cell is probed, in order.
+    std::int32_t BlockJudge();
+    void SetAccelVector(double vx, double vy);
+    void HomingStep(const cCharaBase& chara);
     // Draws the shot or sword at its screen rectangle; freeze: its
     // animation holds.
     void Draw(SurfaceData& surface, std::int32_t freeze);
+
+private:
+    void Steer();
+    void BeginSteering(bool withEnd);
+    // The velocity toward the character (none: unchanged); steering done.
+    void AimAt(const cCharaBase* chara);
+    void HomeToward(const cCharaBase* chara);
+    void WaveStepVelocity();
+    // The velocity of the shot's screen centre toward a character's at the
+    // steering speed; false when it is not finite.
+    bool VelocityToward(const cCharaBase& chara, double& vx, double& vy);
 };
+
+// The player or character whose serial it is, the players first; one that
+// has left play is none (null).
+cCharaBase* FindCharaById(std::int32_t serial);
+// The shot, built in place at the end of the play scene's shot list, joins
+// the layer list of its layer (a bad layer: the checked access, list 0).
+void AddShotToList(cShot& shot);
+// Of a surface and its system-memory twin 18 entries on: which 0 the first
+// when it holds a surface, else the twin; which 1 the twin when it holds one,
+// else the first.
+std::int32_t SelectSurface(std::int32_t index, std::int32_t which);
+// The most objects one firing makes, and the most shots in play.
+inline constexpr std::int32_t kMaxFiringObjects = 4096;
+inline constexpr std::size_t kMaxShotsInPlay = 16384;

@@ -139,6 +139,8 @@ PlayFixture::PlayFixture(LoadedStage) {
 }
 
 PlayFixture::~PlayFixture() {
+    // The shots first, as a stage's set-up does: they leave their targets' lists.
+    m_pScene->ClearShots();
     g_CharaList.clear();
     g_ItemList.clear();
     Player.clear();

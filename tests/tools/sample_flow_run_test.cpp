@@ -1,8 +1,7 @@
 // The cast's flows played by the real binary, headless, with key scripts:
 // the hero's flows on the first stage (the stage-start greeting, jumps,
-// walks, the dash), the fairy and King Puni on the castle stage. Movement
-// and jumps are not built yet, so the hero stands where he starts: only
-// which flows start and end is watched, through the trace.
+// walks, the dash), the fairy and King Puni on the castle stage. Only which
+// flows start and end is watched, through the trace.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,9 +68,10 @@ TEST(SampleFlowRun, TheHerosKeysStartHisFlows) {
     EXPECT_EQ(Within(starts[1], 400, 430), (Frames{400, 406, 412, 418, 424}));
     EXPECT_EQ(Within(starts[0], 400, 450), (Frames{430, 436, 442}));
     EXPECT_TRUE(Within(starts[0], 460, 490).empty() && Within(starts[1], 460, 490).empty()) << "both arrows";
-    // The dash: a tap of 2 to 12 frames, at most 6 let go, pressed again; he
-    // faces right all along, so the left key's taps are no dash.
-    EXPECT_EQ(starts[2], Frames{256});
+    // The dash: a tap of 2 to 12 frames, at most 6 let go, pressed again
+    // toward his front. The slow tap and the long press are none; after the
+    // walk to the left he faces left, so the left key's double tap is one.
+    EXPECT_EQ(starts[2], (Frames{256, 506}));
     EXPECT_TRUE(starts[4].empty()) << "X was never pressed";
 }
 
@@ -79,8 +79,7 @@ TEST(SampleFlowRun, TheHerosKeysStartHisFlows) {
 // is the whole stage); at full HP his stomp starts, not his fury, which
 // comes first in their run group but needs HP below half. The fairy greets
 // the hero within 4 half-blocks and only once; he starts 4 cells from her
-// and walks toward her while the script holds RIGHT (once walking is built;
-// today he stays 128 pixels away and she does not greet).
+// and walks toward her while the script holds RIGHT.
 TEST(SampleFlowRun, TheCastlesBossStompsAtFullHPAndTheFairyGreetsAtMostOnce) {
     const std::string trace = RunStage("castle", "Stage03-1", "95 RIGHT\n125\n", 200);
     const std::uint32_t play = PlayStarts(trace);

@@ -112,7 +112,7 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
         std::vector<int> types;
     };
     const KeyFlow expected[] = {{1, true, {kCmdStraightMove}}, {2, true, {kCmdStraightMove}},
-                                {2, false, {kCmdStraightMove}}, {11, false, {10}}, {12, false, {kCmdShot}}};
+                                {2, false, {kCmdStraightMove}}, {11, false, {10}}, {12, false, {kCmdShot, kCmdWait}}};
     for (std::size_t i = 0; i < hero.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(hero[i].m_nTrigger, 0);
@@ -138,6 +138,8 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(hero[1].m_CommandList[0].m_pMove->m_nDirection, kDirRight);
     EXPECT_NE(hero[3].m_CommandList[0].m_nSound, 0);
     EXPECT_GT(hero[4].m_CommandList[0].m_pShot->m_nPower, 0);
+    // One star a press: the shot command lasts one tenth.
+    EXPECT_EQ(hero[4].m_CommandList[0].m_nTime, 1);
 
     // The enemies move on their own, from the start.
     for (const char* enemy : {"slime", "bat", "frog", "turret", "spike", "ghost"}) {
@@ -146,7 +148,14 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
         EXPECT_TRUE(Flows(enemy)[0].m_KeyCondList.empty()) << enemy;
     }
     EXPECT_EQ(Types(Flows("turret")[0]), (std::vector<int>{kCmdWait, kCmdShot}));
-    EXPECT_EQ(Flows("turret")[0].m_CommandList[1].m_pShot->m_bAim, 1);
+    // The pellets steer at the hero from the barrel on (主人公を狙う, 軌道変更 0).
+    EXPECT_EQ(Flows("turret")[0].m_CommandList[1].m_pShot->m_nSteering, 1);
+    EXPECT_EQ(Flows("turret")[0].m_CommandList[1].m_pShot->m_SteerParams[0], 0);
+    // A slime shot dead leaves a coin (the common palette's item 1).
+    ASSERT_EQ(Flows("slime").size(), 2u);
+    EXPECT_EQ(Flows("slime")[1].m_nTrigger, 3);
+    EXPECT_EQ(Types(Flows("slime")[1]), (std::vector<int>{15}));
+    EXPECT_EQ(Flows("slime")[1].m_CommandList[0].m_pShot->m_nSummonIndex, 1);
 
     // The fairy speaks once, when the hero comes within reach: her flow needs
     // S1 = 0 and sets S1 = 1 without waiting.
@@ -178,7 +187,9 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(boss[0].m_nRunGroup, boss[1].m_nRunGroup);
     EXPECT_GT(boss[0].m_CommandList[0].m_pMove->m_nSpeed, boss[1].m_CommandList[0].m_pMove->m_nSpeed);
     EXPECT_EQ(boss[2].m_nTrigger, 1);
-    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect}));
+    // and calls a bat (the common palette's character 3).
+    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect, 14}));
+    EXPECT_EQ(boss[2].m_CommandList[1].m_pShot->m_nSummonIndex, 3);
     EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
     EXPECT_EQ(boss[3].m_nTrigger, 3);
     EXPECT_EQ(Types(boss[3]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
@@ -190,9 +201,19 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
         EXPECT_EQ(boss[f].m_CommandList[1].m_nAnime, sample::kAnimeRoar) << f;
     }
 
-    // The sign and the switch only stand where they are placed.
+    // The fan steps by 30 degrees.
+    EXPECT_EQ(boss[1].m_CommandList[1].m_pShot->m_PatternParams[0], 30);
+    EXPECT_EQ(boss[1].m_CommandList[1].m_pShot->m_nSpread, 0);
+
+    // The sign only stands where it is placed; the switch, once the hero is
+    // near, erases the eleven cells of the door's column.
     EXPECT_TRUE(Flows("sign").empty());
-    EXPECT_TRUE(Flows("switch").empty());
+    const cVector<cEdFlow>& toggle = Flows("switch");
+    ASSERT_EQ(toggle.size(), 1u);
+    EXPECT_EQ(Types(toggle[0]), (std::vector<int>{kCmdCode, 13}));
+    const cEdShot& door = *toggle[0].m_CommandList[1].m_pShot;
+    EXPECT_EQ(door.m_nBlockSummon, 1);
+    EXPECT_EQ(door.m_nPerVolley, 11);
 }
 
 }  // namespace

@@ -55,9 +55,6 @@ cBlockData Block(const BlockArt& art) {
         block.m_nSpecial = 1;
         block.m_nSpecialParam = 8;
     }
-    // The door and the bonus blocks are what the stages' switches and
-    // bumps change; nothing else replaces them.
-    if (std::string_view(art.name) == "door") block.m_bFixed = 1;
     return block;
 }
 

@@ -2,9 +2,10 @@
 // that serve the stage it appears in: the hero walks, jumps and shoots on the
 // keys; the slimes patrol their ledges, the bats sweep to and fro, the frogs
 // hop, the turrets fire at the hero, the lift carries the hero across a gap,
-// the fairy greets the hero once when he comes near, and King Puni stomps
-// about (faster once below half his HP), shakes the screen when hit and ends
-// the stage when he falls. A stage may greet the hero as it opens.
+// the fairy greets the hero once when he comes near, a slime shot dead leaves
+// a coin, the castle's switch opens its door, and King Puni stomps about
+// (faster once below half his HP), shakes the screen and calls a bat when
+// hit and ends the stage when he falls. A stage may greet the hero as it opens.
 //
 // Every command is built with exactly the parameters its command table
 // gives, so writing the palette has nothing to repair.
@@ -34,6 +35,12 @@ constexpr std::size_t kKeyButton2 = 12;  // X: shoot
 constexpr std::int32_t kCmdGroundTurnMove = 3;
 constexpr std::int32_t kCmdJump = 10;
 constexpr std::int32_t kCmdMessage = 19;
+constexpr std::int32_t kCmdSummonBlock = 13;
+constexpr std::int32_t kCmdSummonChara = 14;
+constexpr std::int32_t kCmdSummonItem = 15;
+
+// Steering kinds of a shot.
+constexpr std::int8_t kSteerAimHero = 1;
 
 // Triggers.
 constexpr std::int8_t kAlways = 0;
@@ -89,6 +96,8 @@ struct Volley {
     std::int16_t graphic;
     std::uint8_t perVolley = 1;
     std::uint8_t pattern = 0;  // 0 straight, 2 spread
+    std::int16_t fanAngle = 0;  // spread: degrees between the shots
+    std::int8_t steering = 0;  // 0 straight; the kind's first parameter 0
     std::int16_t spread = 0;
     bool aim = false;  // at the target, else forward
     std::int16_t speed = 40;
@@ -103,6 +112,8 @@ cEdCommand Shot(const Volley& volley, std::int16_t tenths) {
     cEdShot& shot = *command.m_pShot;
     shot.m_nPerVolley = volley.perVolley;
     shot.m_nPattern = volley.pattern;
+    shot.m_PatternParams[0] = volley.fanAngle;
+    shot.m_nSteering = volley.steering;
     shot.m_nSpread = volley.spread;
     shot.m_nDirection = kDirFront;
     shot.m_bAim = volley.aim ? 1 : 0;
@@ -112,6 +123,28 @@ cEdCommand Shot(const Volley& volley, std::int16_t tenths) {
     shot.m_nLife = volley.life;
     shot.m_nPower = volley.power;
     command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber(volley.sound));
+    return command;
+}
+
+// The palette index of a name in a catalogue list (entry 0 is none).
+template <std::size_t N>
+std::int16_t PaletteIndex(const char* const (&names)[N], std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i]) return static_cast<std::int16_t>(i + 1);
+    return 0;
+}
+
+// A summon of the common palette's entry, one placement in front of the
+// character unless placed otherwise.
+cEdCommand Summon(std::int32_t type, std::int16_t index, const char* sound) {
+    cEdCommand command = Command(type);
+    NewShot(command.m_pShot);
+    cEdShot& shot = *command.m_pShot;
+    shot.m_nPerVolley = 1;
+    shot.m_nDirection = kDirFront;
+    shot.m_nSummonIndex = index;
+    command.m_nSound = static_cast<std::int16_t>(DatabaseSoundNumber(sound));
+    command.m_bNoWait = 1;
     return command;
 }
 
@@ -209,16 +242,17 @@ cVector<cEdFlow> HeroFlows() {
     dash.m_KeyCondList.push_back(Pressed(kKeyRight, 0, 0, true));
     dash.m_nKeyTolerance = 6;
     cEdFlow jump = KeyFlow(kKeyButton1, false, {Jump(1, 7)});
-    // Three tenths of wait between stars, so holding X does not spray them.
+    // One star a press (a shot command fires once a tenth while it runs),
+    // then two tenths of wait, so holding X does not spray them.
     Volley star{.graphic = kStarShotImage, .speed = 70, .life = 8, .sound = "ショット"};
-    cEdFlow shoot = KeyFlow(kKeyButton2, false, {Shot(star, 3)});
+    cEdFlow shoot = KeyFlow(kKeyButton2, false, {Shot(star, 1), Wait(2)});
     return {left, right, dash, jump, shoot};
 }
 
 cVector<cEdFlow> BossFlows() {
     // Stomps to and fro, then roars and throws a fan of five fireballs.
-    Volley fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .spread = 60, .speed = 30, .life = 30,
-                 .sound = "ボスの咆哮"};
+    Volley fan{.graphic = kFireImage, .perVolley = 5, .pattern = 2, .fanAngle = 30, .speed = 30, .life = 30,
+               .sound = "ボスの咆哮"};
     // His roar is the fan's animation, scheduled to end as the fan flies, so
     // he roars at the end of his stomp.
     cEdCommand fire = Shot(fan, 10);
@@ -232,8 +266,10 @@ cVector<cEdFlow> BossFlows() {
     cEdFlow fury = Flow(kAlways, {Patrol(30, 15), fastFire, Wait(4)});
     fury.m_CondList.push_back(HPBelowPercent(50));
     fury.m_nRunGroup = stomp.m_nRunGroup = 1;
-    // Every hit shakes the stage.
-    cEdFlow hurt = Flow(kOnDamage, {Command(kCmdScrEffect, {kScrFxQuake, 0, 0})});
+    // Every hit shakes the stage and calls a bat to his side.
+    cEdCommand shake = Command(kCmdScrEffect, {kScrFxQuake, 0, 0});
+    shake.m_bNoWait = 1;
+    cEdFlow hurt = Flow(kOnDamage, {shake, Summon(kCmdSummonChara, PaletteIndex(kCastNames, "bat"), "ボスの咆哮")});
     // Defeated: a flash, a bonus on top of his score, and the stage is won.
     cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}),
                                        Code("sys.score = sys.score + 1000"),
@@ -257,13 +293,24 @@ cEdFlow StageStartFlow(const std::string& welcome) {
 
 cVector<cEdFlow> CastFlows(std::string_view name) {
     if (name == "hero") return HeroFlows();
-    if (name == "slime" || name == "spike") return {Flow(kAlways, {Patrol(name == "slime" ? 8 : 12, 10)})};
+    if (name == "slime") {
+        // Shot dead, a slime leaves a coin where it stood.
+        cEdCommand coin = Summon(kCmdSummonItem, PaletteIndex(kItemNames, "coin"), "コイン");
+        coin.m_pShot->m_nPattern = 4;  // on its own centre
+        return {Flow(kAlways, {Patrol(8, 10)}), Flow(kOnDeath, {coin})};
+    }
+    if (name == "spike") return {Flow(kAlways, {Patrol(12, 10)})};
     if (name == "bat")
         return {Flow(kAlways, {Straight(kDirLeft, 15, 20), Wait(3), Straight(kDirRight, 15, 20), Wait(3)})};
     if (name == "frog") return {Flow(kAlways, {Wait(12), Jump(0, 5)})};
     if (name == "turret") {
-        Volley pellet{.graphic = kPelletImage, .aim = true, .speed = 30, .life = 30, .sound = "敵のショット"};
-        return {Flow(kAlways, {Wait(20), Shot(pellet, 0)})};
+        // The pellets steer at the hero as they leave the barrel, and pass
+        // the ledge the turret stands on: a hero below is not safe.
+        Volley pellet{.graphic = kPelletImage, .steering = kSteerAimHero, .speed = 30, .life = 30,
+                      .sound = "敵のショット"};
+        cEdCommand fire = Shot(pellet, 0);
+        fire.m_pShot->m_nBlockMode = 1;
+        return {Flow(kAlways, {Wait(20), fire})};
     }
     if (name == "lift") return {Flow(kAlways, {Straight(kDirRight, 10, 30), Wait(5), Straight(kDirLeft, 10, 30), Wait(5)})};
     if (name == "ghost") return {Flow(kAlways, {Straight(kDirLeft, 6, 40), Straight(kDirRight, 6, 40)})};
@@ -278,6 +325,23 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
         return {greet};
     }
     if (name == "boss") return BossFlows();
+    if (name == "switch") {
+        // Touched once, it opens the castle's door: the eleven cells of the
+        // door's column, six cells right of it, rows 2 to 12 (the switch on
+        // row 5), erased by one summon of a column of blocks.
+        cEdCommand open = Summon(kCmdSummonBlock, 0, "扉");
+        cEdShot& door = *open.m_pShot;
+        door.m_nBlockSummon = 1;
+        door.m_nDirection = kDirRight;
+        door.m_nPerVolley = 11;
+        door.m_nOffsetX = 6 * 32;
+        door.m_nOffsetY = 2 * 32;
+        door.m_bMirrorX = 0;
+        cEdFlow touched = Flow(kAlways, {Code("S2 = 1", true), open});
+        touched.m_CondList.push_back(HeroWithin(2));
+        touched.m_CondList.push_back(StageVarIs(2, 0));
+        return {touched};
+    }
     return {};
 }
 

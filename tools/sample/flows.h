@@ -11,7 +11,7 @@
 namespace sample {
 
 // The flows of the catalogue's character of that name; none for a character
-// that only stands where it is placed (the sign, the switch).
+// that only stands where it is placed (the sign).
 cVector<cEdFlow> CastFlows(std::string_view name);
 
 // The ステージ開始前 flow of a stage that greets the hero with a text (CP932)
