@@ -1,15 +1,26 @@
 // Character and screen effects: the appearance, death and commanded effects
 // of one character, the entries of アニメの実行 that play beside its main
-// animation, and the play scene's current screen effect. The runners'
-// stepping comes with the issue that runs them; the objects hold and copy
-// them already, and the drawing reads them.
+// animation, and the play scene's current screen effect.
+//
+// A running effect is a runner: the prepared row of its number (normal or
+// reversed, built from the databases at start-up) copied into it, plus its
+// play state. Each drawn frame advances the current value by the row's step,
+// toward the end of its interval; at the end the runner starts again (loop,
+// or the backward half of 往復) or reports that it is over. The drawing reads
+// the current value and the extras.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "data/database/effect_rows.h"
 #include "platform/display/animation.h"
 
-class cCharaEffectData;
+// Screen positions and sizes of the effects and overlays are formed in 64
+// bits from data values and kept in 32 for the blits.
+inline std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // One running entry of アニメの実行, tagged with the key of the flow that
 // started it. The drawing advances it beside the main animation; of the
@@ -42,15 +53,35 @@ public:
     std::int32_t m_nExtra1 = 0;
     std::int32_t m_nExtra2 = 0;
 
-    // Starts effect number (CharaEffect database, 0 none) in a play mode
-    // (0 normal, 1 reversed, 2 back and forth).
+    // Starts effect number (0 none) in a play mode; a mode other than 1 and 2
+    // plays as stored.
     void Start(std::int32_t number, std::int32_t mode, std::int32_t loop);
-    // One frame; 1 when the effect is over.
+    void Restart();
+    // One frame; 1 when the effect is over. The value is compared as a
+    // double with the end of its interval.
     std::int32_t Step();
+    void CopyRow(const CharaEffectRow& row);
 };
 
 // The play scene's screen effect runner.
 class cScrEffect {
 public:
     std::int16_t m_nNumber = 0;  // the running effect (ScrEffect database), 0 none
+    cScrEffectData* m_pRecord = nullptr;  // in the loaded list, or in its reversed copy
+    std::int32_t m_nMode = 0;
+    std::int32_t m_bLoop = 0;
+    std::int32_t m_bReversed = 0;
+    std::int32_t m_nCounter = 0;
+    double m_dCurrent = 0;
+    double m_dStep = 0;
+    // By kind: offsets X and Y (移動), position and direction (振動), the
+    // wave phase 0..359 (波), the blink counter and the hidden flag (点滅).
+    std::int32_t m_nExtra1 = 0, m_nExtra2 = 0;
+
+    void Start(std::int32_t number, std::int32_t mode, std::int32_t loop);
+    void Restart();
+    // One frame toward `to` from `from` by `step`; 1 when the effect is over.
+    // The value is truncated to an integer before it is compared with `to`.
+    std::int32_t Step(std::int32_t from, std::int32_t to, double step);
+    void CopyRow(const ScrEffectRow& row);
 };

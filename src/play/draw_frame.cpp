@@ -236,27 +236,8 @@ void cPlayScene::DrawOverlays(std::int32_t freeze) {
 }
 
 void cPlayScene::RunScreenEffect(std::int32_t freeze) {
-    using Handler = std::int32_t (cPlayScene::*)(std::int32_t);
-    static constexpr Handler kHandlers[] = {
-        &cPlayScene::ScrEffectNone,   &cPlayScene::ScrEffectMove,   &cPlayScene::ScrEffectShakeX,
-        &cPlayScene::ScrEffectShakeY, &cPlayScene::ScrEffectSplitX, &cPlayScene::ScrEffectSplitY,
-        &cPlayScene::ScrEffectWaveX,  &cPlayScene::ScrEffectWaveY,  &cPlayScene::ScrEffectBlink,
-        &cPlayScene::ScrEffectRotate, &cPlayScene::ScrEffectCircle, &cPlayScene::ScrEffectZoom,
-        &cPlayScene::ScrEffectLens,   &cPlayScene::ScrEffectMosaic};
-    const std::int32_t number = m_ScrEffect.m_nNumber;
-    if (number == 0) return;
-    const cVector<cScrEffectData>& effects = g_Database.m_ScrEffects;
-    const std::int32_t kind =
-        number > 0 && static_cast<std::size_t>(number) < effects.size() ? effects[static_cast<std::size_t>(number)].m_nType : -1;
-    if (kind < 0 || kind >= static_cast<std::int32_t>(std::size(kHandlers))) {
-        Log("screen effect %d: kind %d is none of 0-13, the effect ends", number, kind);
-        m_ScrEffect.m_nNumber = 0;
-        return;
-    }
-    if ((this->*kHandlers[kind])(freeze)) m_ScrEffect.m_nNumber = 0;
+    if (m_ScrEffect.m_nNumber != 0 && CallScrEffectHandler(freeze)) m_ScrEffect.m_nNumber = 0;
 }
-
-std::int32_t cPlayScene::ScrEffectNone(std::int32_t) { return 0; }
 
 void cPlayScene::DrawFooter() {
     const std::int32_t text = g_bTestPlay ? 26 : g_bEditorLink.load() ? 25 : -1;

@@ -218,12 +218,16 @@ void cGameObject::ApplyFriction(double& velocity, std::int32_t apply) const {
     if (apply) MoveTowardZero(velocity, m_dFriction);
 }
 
-void cGameObject::UpdateDrawRect() {
+void cGameObject::UpdateDrawRect() { m_rcScreen = ScreenRect(); }
+
+RectI cGameObject::ScreenRect() const {
     const cPlayScene& scene = PlayScene();
-    m_rcScreen.left = DoubleToInt(m_dX - m_nDrawOffX - DoubleToInt(scene.m_ScrollX.m_dPos));
-    m_rcScreen.top = DoubleToInt(m_dY - m_nDrawOffY - DoubleToInt(scene.m_ScrollY.m_dPos));
-    m_rcScreen.right = static_cast<std::int32_t>(static_cast<std::int64_t>(m_rcScreen.left) + m_nDrawW - 1);
-    m_rcScreen.bottom = static_cast<std::int32_t>(static_cast<std::int64_t>(m_rcScreen.top) + m_nDrawH - 1);
+    RectI rect;
+    rect.left = DoubleToInt(m_dX - m_nDrawOffX - DoubleToInt(scene.m_ScrollX.m_dPos));
+    rect.top = DoubleToInt(m_dY - m_nDrawOffY - DoubleToInt(scene.m_ScrollY.m_dPos));
+    rect.right = static_cast<std::int32_t>(static_cast<std::int64_t>(rect.left) + m_nDrawW - 1);
+    rect.bottom = static_cast<std::int32_t>(static_cast<std::int64_t>(rect.top) + m_nDrawH - 1);
+    return rect;
 }
 
 bool cGameObject::IsOnScreen() const { return IsOnScreenAxes(false, false); }

@@ -101,6 +101,9 @@ public:
     std::int32_t FacingSign() const { return m_bFaceRight ? 1 : -1; }
 
     void UpdateDrawRect();
+    // The sprite rectangle on the screen as UpdateDrawRect makes it, from the
+    // position now, without storing it.
+    RectI ScreenRect() const;
     bool IsOnScreen() const;
     bool IsOnScreenAxes(bool skipX, bool skipY) const;
     bool IsInStage(bool wholeMap) const;

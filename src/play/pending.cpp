@@ -1,10 +1,10 @@
 #include "play/pending.h"
 
-#include "flow/effects.h"
 #include "flow/flow_runner.h"
 #include "flow/wait_state.h"
 #include "play/chara_base.h"
 #include "play/item.h"
+#include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/shot.h"
 
@@ -37,30 +37,10 @@ void cWaitState::Set(std::int32_t mode, std::int32_t keyWait, std::int32_t lengt
 void cShot::Draw(SurfaceData&, std::int32_t) {}
 void cItem::Draw(SurfaceData&, std::int32_t) {}
 
-void cEffect::InitHit(std::int32_t, const RectD&, const RectD&, std::int32_t) {}
-void cCharaEffect::Start(std::int32_t, std::int32_t, std::int32_t) {}
-std::int32_t cCharaEffect::Step() { return 0; }
-
-std::int32_t cPopup::Draw(SurfaceData&, std::int32_t) { return 1; }
-std::int32_t cEffect::Draw(SurfaceData&, std::int32_t) { return 1; }
-std::int32_t cPicture::Draw(SurfaceData&, std::int32_t, std::int32_t) { return 0; }
-
-std::int32_t cPlayScene::ScrEffectMove(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectShakeX(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectShakeY(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectSplitX(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectSplitY(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectWaveX(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectWaveY(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectBlink(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectRotate(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectCircle(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectZoom(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectLens(std::int32_t) { return 1; }
-std::int32_t cPlayScene::ScrEffectMosaic(std::int32_t) { return 1; }
-
-cPopup IconPopup(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-    cPopup popup;
-    popup.m_nKind = 2;
-    return popup;
+cCharaBase* FindCharaById(std::int32_t serial) {
+    for (cPlayer& player : Player)
+        if (player.m_nSerial == serial && !player.m_bRemoved) return &player;
+    for (cChara& chara : g_CharaList)
+        if (chara.m_nSerial == serial && !chara.m_bRemoved) return &chara;
+    return nullptr;
 }

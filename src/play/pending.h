@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "data/flow/flow.h"
-#include "flow/overlays.h"
 
 class cCharaBase;
 struct SurfaceData;
@@ -22,6 +21,10 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 // "Shots, shot launching, and the movement, shot, sword and summon commands":
 //   cShot::Draw: draws nothing;
 //   cPlayScene::StepShots (the shot pass of the sub-step): nothing.
+// The player or character of a serial (the players first, then g_CharaList;
+// one that has left play is none), or null.
+cCharaBase* FindCharaById(std::int32_t serial);
+
 // "Swords and items in play": cItem::Draw: draws nothing.
 
 // "Miss, stage end, extra lives, rankings and replays":
@@ -30,16 +33,3 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 //   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
 // The keys that save a replay, F1 and F2: 1 when one was saved.
 std::int32_t CheckReplayKeys();
-
-// "The other commands and holds, screen and character effects, pop-ups and
-// pictures":
-//   cEffect::InitHit, cCharaEffect::Start: nothing; cCharaEffect::Step: 0
-//   (an effect goes on until something ends it);
-//   cPopup::Draw, cEffect::Draw: nothing drawn, over at once (1);
-//   cPicture::Draw: nothing drawn, never over (0);
-//   the screen-effect handlers but ScrEffectNone: nothing drawn, over at
-//   once (1).
-//   cWaitState::Set: the wait state as the holding commands set it.
-// The icon pop-up of a taken item that follows the object of serial and
-// rises for 30 frames.
-cPopup IconPopup(std::int32_t source, std::int32_t image, std::int32_t extra, std::int32_t serial);

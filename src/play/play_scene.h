@@ -225,7 +225,11 @@ public:
     void LoadEffectBitmaps();
     void BuildDarkness(SurfaceData& darkness, SurfaceData& light);
 
-    // The screen-effect handlers, in kind order; 1 when the effect has ended.
+    // Screen effects (flow/screen_effects.cpp). The runner back to none.
+    void ResetScreenEffect();
+    // One handler per screen-effect kind, in kind order. Each distorts the
+    // frame drawn into the back buffer and, unless freeze, advances the
+    // runner; 1 when the effect has ended.
     std::int32_t ScrEffectNone(std::int32_t freeze);
     std::int32_t ScrEffectMove(std::int32_t freeze);
     std::int32_t ScrEffectShakeX(std::int32_t freeze);
@@ -240,6 +244,10 @@ public:
     std::int32_t ScrEffectZoom(std::int32_t freeze);
     std::int32_t ScrEffectLens(std::int32_t freeze);
     std::int32_t ScrEffectMosaic(std::int32_t freeze);
+    // The handler of the running effect's kind (its record's), once per
+    // drawn frame; a kind outside 0..13, or a runner without record, draws
+    // nothing and ends at once (1).
+    std::int32_t CallScrEffectHandler(std::int32_t freeze);
 
     // Activity and start conditions: 1 when the owner may be active (a block
     // or an item judged against the player, a character against itself) or

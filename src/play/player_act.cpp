@@ -138,6 +138,9 @@ bool cPlayer::IsNewTouch(std::int32_t serial) const {
 
 void cPlayer::EndTouch(std::int32_t serial) { m_TouchedItems.remove(serial); }
 
+// Above the player, rising for 30 frames; like every overlay that does not
+// hold the game, it waits while another command holds it.
 void cPlayer::ShowItemIcon(std::int32_t source, std::int32_t image, std::int32_t extra) {
-    PlayScene().m_Popups.push_back(IconPopup(source, image, extra, m_nSerial));
+    PlayScene().m_Popups.emplace_back(2, std::string_view{}, source, image, extra, 1, 0, 0, 0, 0, 0, 2, 30, 0,
+                                      m_nSerial, 0, 0);
 }

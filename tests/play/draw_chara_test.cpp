@@ -3,6 +3,7 @@
 // and the character-effect draw modes.
 #include "draw_fixture.h"
 
+#include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "platform/display/effects.h"
 #include "play/play_globals.h"
@@ -178,6 +179,30 @@ TEST_P(CharaDraw, DeadCharactersLeaveWhenTheirDrawingEnds) {
     EXPECT_NE(log.find("character effect 5 has kind 0"), std::string::npos);
 }
 
+// A started death effect runs one step a drawn frame, none in held frames,
+// and the character leaves on the frame its runner reports the end: 0 to 6
+// by 1 ends on the 7th step.
+TEST_P(CharaDraw, DeathEffectRunsToItsEndThenTheCharacterLeaves) {
+    Stage();
+    SetEffects();
+    cVector<cCharaEffectData>& effects = g_Database.m_CharaEffects;
+    effects[7].m_Params[0] = 1;  // T: 6 frames from p1 0 to p2 6
+    effects[7].m_Params[2] = 6;
+    BuildRuntimeTables();
+    cChara& chara = Sprite();
+    chara.m_bDead = 1;
+    chara.m_CharaEffect.Start(7, 0, 0);
+    for (int step = 1; step <= 6; ++step) {
+        Scene().DrawFrame(1, 0, 1, 1);
+        ASSERT_EQ(g_CharaList.size(), 1u) << "step " << step;
+        EXPECT_DOUBLE_EQ(chara.m_CharaEffect.m_dCurrent, step);
+        Scene().DrawFrame(1, 1, 0, 1);
+        EXPECT_DOUBLE_EQ(chara.m_CharaEffect.m_dCurrent, step) << "a held frame steps nothing";
+    }
+    Scene().DrawFrame(1, 0, 1, 1);
+    EXPECT_TRUE(g_CharaList.empty());
+}
+
 // The dead player asks for the miss when its death counter passes the frame
 // rate; held frames and a running death effect do not count.
 TEST_P(CharaDraw, DeadPlayerAsksForTheMissAfterFrameRatePlusOne) {
@@ -264,6 +289,7 @@ TEST_P(CharaDraw, PlainBlinkingAndGrowingModes) {
     }
 
     chara.m_CharaEffect.m_nNumber = 2;
+    chara.m_CharaEffect.m_nEnd = 64;  // an interval the unstepped value stays inside
     chara.m_CharaEffect.m_dCurrent = 40.9;  // 8 wider: (196, 196) to (235, 235)
     Prefill();
     chara.Draw(g_sdBack, 0);

@@ -1,5 +1,7 @@
 // Lens and rotation: pixels moved, not mixed, so one loop serves every depth.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/crt.h"
 #include "platform/display/effects.h"
@@ -37,6 +39,15 @@ Turn MakeTurn(double angle) {
 
 }  // namespace
 
+namespace {
+// The magnitudes of the offsets from low to high.
+std::pair<std::int64_t, std::int64_t> Magnitudes(std::int64_t low, std::int64_t high) {
+    if (low >= 0) return {low, high};
+    if (high <= 0) return {-high, -low};
+    return {0, std::max(-low, high)};
+}
+}  // namespace
+
 bool FxLens(SurfaceData& dest, std::int32_t centreX, std::int32_t centreY, std::int32_t radius, std::int32_t depth,
             SurfaceData& source, std::int32_t sourceCentreX, std::int32_t sourceCentreY) {
     if (radius <= 0 || depth < 0) return true;
@@ -50,24 +61,52 @@ bool FxLens(SurfaceData& dest, std::int32_t centreX, std::int32_t centreY, std::
     const std::int64_t dx1 = std::min<std::int64_t>(radius, to.Width() - 1 - std::int64_t{centreX});
     const std::int64_t dy0 = std::max<std::int64_t>(-radius, -std::int64_t{centreY});
     const std::int64_t dy1 = std::min<std::int64_t>(radius, to.Height() - 1 - std::int64_t{centreY});
+    if (dx0 > dx1 || dy0 > dy1) return true;
+    // The bend depends on |dx| and |dy| alone, and its offsets change sign
+    // exactly with dx and dy (a negated product or quotient of doubles is
+    // the negated result), so one root and two quotients serve the up to
+    // four mirrored points (+-a, +-b). Source and destination are two
+    // surfaces: every point reads the source as it was.
+    const auto [a0, a1] = Magnitudes(dx0, dx1);
+    const auto [b0, b1] = Magnitudes(dy0, dy1);
     ForPixelType([&](auto type) {
         using Pixel = decltype(type);
         const Pixel key = static_cast<Pixel>(g_dwColorKey);
-        const Plane<Pixel> s{from}, d{to};
-        for (std::int64_t dy = dy0; dy <= dy1; ++dy)
-            for (std::int64_t dx = dx0; dx <= dx1; ++dx) {
-                if (dx * dx + dy * dy > r2) continue;
-                const double v = std::sqrt(static_cast<double>(big2 - dx * dx - dy * dy));
-                std::int64_t ox = dx, oy = dy;
-                if (v != 0.0) {
-                    ox = crt::DoubleToInt(static_cast<double>(dx) * dp / v + 0.5);
-                    oy = crt::DoubleToInt(static_cast<double>(dy) * dp / v + 0.5);
+        // Taken once: pixel stores may alias ints, which would be read again
+        // for every point.
+        const std::int64_t readW = std::min<std::int64_t>(g_nScreenWidth, from.Width());
+        const std::int64_t readH = std::min<std::int64_t>(g_nScreenHeight, from.Height());
+        const std::uint8_t* const sourceBits = from.Bits();
+        const std::int64_t sourcePitch = from.Pitch();
+        Pixel* rows[2] = {};
+        const auto put = [&](Pixel* row, std::int64_t dx, std::int64_t ox, std::int64_t oy) {
+            const std::int64_t px = sourceCentreX + ox, py = sourceCentreY + oy;
+            if (px < 0 || py < 0 || px >= readW || py >= readH) return;
+            const Pixel p = reinterpret_cast<const Pixel*>(sourceBits + py * sourcePitch)[px];
+            if (p != key) row[centreX + dx] = p;
+        };
+        for (std::int64_t b = b0; b <= b1; ++b) {
+            const std::int64_t dys[2] = {b, -b};
+            for (int k = 0; k < 2; ++k)
+                rows[k] = dys[k] >= dy0 && dys[k] <= dy1 && (k == 0 || b != 0)
+                              ? to.Row<Pixel>(static_cast<std::int32_t>(centreY + dys[k]))
+                              : nullptr;
+            for (std::int64_t a = a0; a <= a1 && a * a + b * b <= r2; ++a) {
+                const double v = std::sqrt(static_cast<double>(big2 - a * a - b * b));
+                const double qx = v != 0.0 ? static_cast<double>(a) * dp / v : 0.0;
+                const double qy = v != 0.0 ? static_cast<double>(b) * dp / v : 0.0;
+                const std::int64_t dxs[2] = {a, -a};
+                for (int k = 0; k < 2; ++k) {
+                    if (!rows[k]) continue;
+                    const std::int64_t oy = v != 0.0 ? crt::DoubleToInt((k ? -qy : qy) + 0.5) : dys[k];
+                    for (int m = 0; m < 2; ++m) {
+                        const std::int64_t dx = dxs[m];
+                        if (dx < dx0 || dx > dx1 || (m == 1 && a == 0)) continue;
+                        put(rows[k], dx, v != 0.0 ? crt::DoubleToInt((m ? -qx : qx) + 0.5) : dx, oy);
+                    }
                 }
-                const std::int64_t px = sourceCentreX + ox, py = sourceCentreY + oy;
-                if (px < 0 || py < 0 || px >= g_nScreenWidth || py >= g_nScreenHeight || !s.Inside(px, py)) continue;
-                const Pixel p = s.At(px, py);
-                if (p != key) d.At(centreX + dx, centreY + dy) = p;
             }
+        }
     });
     return true;
 }

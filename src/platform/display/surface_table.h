@@ -29,6 +29,8 @@ extern cVector<SurfaceData> g_EffectSurfaces;
 extern cVector<SurfaceDef> g_EffectSurfaceDefs;
 extern cVector<SurfaceData> g_PictureSurfaces;
 extern cVector<SurfaceDef> g_PictureSurfaceDefs;
+// One colour-keyed surface per message text on the screen; a list, so that
+// a pop-up's entry stays where it is while others come and go.
 extern cList<SurfaceData> g_PopupSurfaces;
 extern cList<SurfaceDef> g_PopupSurfaceDefs;
 

@@ -2,6 +2,8 @@
 // from their formulas.
 #include "display_fixture.h"
 
+#include <cmath>
+
 #include "platform/base/log.h"
 #include "support/files.h"
 
@@ -188,6 +190,39 @@ TEST_P(PixelEffects, LensOfDepthZeroFillsWithTheCentre) {
     EXPECT_EQ(At(keyed, 5, 5), 0u);
     EXPECT_EQ(At(keyed, 7, 5), At(src, 7, 5));
     EXPECT_TRUE(FxLens(keyed, 5, 5, 2, -1, src, 5, 5));
+}
+
+// Every point of the lens against the rule worked out point by point, for
+// lenses inside, across the edges of and outside the destination, through
+// the rim, keyed pixels included.
+TEST_P(PixelEffects, LensFollowsItsRuleAtEveryPoint) {
+    SurfaceData src = Entry(97, 61);
+    probe::Pattern(*src.lpSurface, 11);
+    g_dwColorKey = At(src, 40, 30);
+    struct Lens {
+        int cx, cy, radius, depth, sx, sy;
+    };
+    for (const Lens& lens : {Lens{48, 30, 20, 0, 48, 30}, Lens{48, 30, 25, 7, 40, 30}, Lens{3, 58, 40, 1500, 3, 58},
+                             Lens{-10, 20, 30, 9, 50, 20}, Lens{96, 0, 70, 33, 10, 50}, Lens{200, 200, 5, 1, 0, 0}}) {
+        SurfaceData dst = Entry(97, 61);
+        ASSERT_TRUE(FxLens(dst, lens.cx, lens.cy, lens.radius, lens.depth, src, lens.sx, lens.sy));
+        const double r = lens.radius, dp = lens.depth;
+        const long long big = static_cast<long long>(std::sqrt(r * r + dp * dp));
+        for (int y = 0; y < 61; ++y)
+            for (int x = 0; x < 97; ++x) {
+                const long long dx = x - lens.cx, dy = y - lens.cy;
+                std::uint32_t want = 0;
+                if (dx * dx + dy * dy <= static_cast<long long>(lens.radius) * lens.radius) {
+                    const double v = std::sqrt(static_cast<double>(big * big - dx * dx - dy * dy));
+                    const long long ox = v == 0 ? dx : static_cast<long long>(static_cast<double>(dx) * dp / v + 0.5);
+                    const long long oy = v == 0 ? dy : static_cast<long long>(static_cast<double>(dy) * dp / v + 0.5);
+                    const long long px = lens.sx + ox, py = lens.sy + oy;
+                    if (px >= 0 && py >= 0 && px < 97 && py < 61 && At(src, px, py) != g_dwColorKey)
+                        want = At(src, static_cast<int>(px), static_cast<int>(py));
+                }
+                ASSERT_EQ(At(dst, x, y), want) << "lens at " << lens.cx << "," << lens.cy << " point " << x << "," << y;
+            }
+    }
 }
 
 TEST_P(PixelEffects, RotationTurnsAboutTheCentre) {
