@@ -193,7 +193,7 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
         EXPECT_EQ(boss[f].m_CommandList[1].m_nAnime, sample::kAnimeRoar) << f;
     }
 
-    // The two signs at the castle's door are read with Up beside them: two
+    // The two signs at the castle's start are read with Up or Down: two
     // held key-wait messages in a row, the first counting the coins; the
     // controls held, a wait, a held sparkle, a wave, the charm and the
     // boss's tune.
@@ -211,6 +211,8 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(guide[0].m_CommandList[0].m_Params[9], 1) << "expanded";
     const cVector<cEdFlow>& notice = Flows("notice");
     ASSERT_EQ(notice.size(), 1u);
+    ASSERT_EQ(notice[0].m_KeyCondList.size(), 1u);
+    EXPECT_EQ(notice[0].m_KeyCondList[0].m_Keys[4], 1);
     EXPECT_EQ(Types(notice[0]),
               (std::vector<int>{kCmdPicture, kCmdGameWait, kCmdEffect, kCmdScrEffect, kCmdTakeItem, kCmdBgm}));
     EXPECT_EQ(notice[0].m_CommandList[0].m_Params[0], sample::kPictureControls);

@@ -4,9 +4,10 @@
 // hop, the turrets fire at the hero, the lift carries the hero across a gap,
 // the fairy greets the hero once when he comes near, and King Puni stomps
 // about (faster once below half his HP), shakes the screen when hit and ends
-// the stage when he falls after a held explosion. Two signs at the castle's
-// door speak when the hero reads them (Up): one holds the game on two
-// messages, the other shows the controls and plays with effects and music.
+// the stage when he falls after a held explosion. Two signs beside the
+// hero's start in the castle speak when he reads them: one (Up) holds the
+// game on two messages, the other (Down) shows the controls and plays with
+// effects and music.
 // A stage may greet the hero as it opens.
 //
 // Every command is built with exactly the parameters its command table
@@ -33,6 +34,7 @@ namespace {
 constexpr std::size_t kKeyLeft = 1;
 constexpr std::size_t kKeyRight = 2;
 constexpr std::size_t kKeyUp = 3;
+constexpr std::size_t kKeyDown = 4;
 constexpr std::size_t kKeyButton1 = 11;  // Z: jump
 constexpr std::size_t kKeyButton2 = 12;  // X: shoot
 
@@ -208,10 +210,10 @@ cEdCommand HeldMessage(const char* text, bool expand) {
     return command;
 }
 
-// A sign read with Up while the hero stands at it.
-cEdFlow Reading(std::initializer_list<cEdCommand> commands) {
-    cEdFlow flow = KeyFlow(kKeyUp, false, commands);
-    flow.m_CondList.push_back(HeroWithin(2));
+// A sign read with a key (Up or Down) while the hero stands beside it.
+cEdFlow Reading(std::size_t key, std::initializer_list<cEdCommand> commands) {
+    cEdFlow flow = KeyFlow(key, false, commands);
+    flow.m_CondList.push_back(HeroWithin(3));
     return flow;
 }
 
@@ -302,14 +304,14 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
     if (name == "boss") return BossFlows();
     if (name == "guide") {
         // Two messages in a row: the second follows the first at once.
-        return {Reading({HeldMessage("コインを#C1まいあつめたね！", true),
-                         HeldMessage("おくにキング・プニがいるよ。きをつけて！", false)})};
+        return {Reading(kKeyUp, {HeldMessage("コインを#C1まいあつめたね！", true),
+                                 HeldMessage("おくにキング・プニがいるよ。きをつけて！", false)})};
     }
     if (name == "notice") {
         // The controls for two seconds, a second's pause, a sparkle over the
         // sign, the castle waving, the hero blinking (a charm taken by
         // command) and the boss's tune.
-        return {Reading({Command(kCmdPicture, {kPictureControls, 0, 0, 0, 0, 0, 1, 100, 2, 20, 1}),
+        return {Reading(kKeyDown, {Command(kCmdPicture, {kPictureControls, 0, 0, 0, 0, 0, 1, 100, 2, 20, 1}),
                          Command(kCmdGameWait, {10}),
                          Command(kCmdEffect, {kEffectSparkle, 1, 0, 0, 0, 0, 200, 1}),
                          Command(kCmdScrEffect, {kScrFxWave, 0, 0}),
