@@ -22,6 +22,7 @@
 #include "play/player.h"
 #include "support/files.h"
 #include "support/flow_builder.h"
+#include "support/paced_holds.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string SmallBmp() {
     return bmp;
 }
 
-class Holds : public ::testing::Test {
+class Holds : public ::testing::Test, protected testplay::PacedHolds {
 protected:
     void SetUp() override {
         display_test::SetUpDisplay(32);
@@ -59,24 +60,12 @@ protected:
         g_Database.m_Pictures[1].m_strFile = "pic.bmp";
         g_Database.m_Pictures[2].m_strFile = "missing.bmp";
         testfiles::Write("pic.bmp", SmallBmp());
-        host::SetClockKind(host::ClockKind::Virtual);
-        ResetTimers();
-        g_bActive = 1;
-        g_bFrameLimit = 1;
-        g_GameMain.m_nFrameRate = 60;
         play.emplace(testplay::OpenStage(30, 15, 5, 5, 14));
         chara = &play->AddChara(testplay::CharaDef(), 8, 5);
         display_test::Lines().clear();
         host::SetLogSink(&display_test::CaptureLine);
     }
     void TearDown() override {
-        unsetenv("QUORVEL_KEYS");
-        unsetenv("QUORVEL_TRACE");
-        host::ResetFrameSeams();
-        host::ReleaseAllKeys();
-        g_bActive = 0;
-        g_bFrameLimit = 0;
-        host::SetClockKind(host::ClockKind::Real);
         play.reset();
         flowtest::ClearOverlaySurfaces();
         for (cFont& font : g_FontTable) font = cFont{};
@@ -84,11 +73,8 @@ protected:
         host::SetLogSink(nullptr);
         display_test::TearDownDisplay();
     }
-    // The keys held from each frame on, counted from the next hold.
     static void Keys(const std::string& script) {
-        testfiles::Write("keys.txt", script);
-        setenv("QUORVEL_KEYS", "keys.txt", 1);
-        host::ResetFrameSeams();
+        PacedHolds::Keys(script);
         host::ReleaseAllKeys();
     }
     static void Trace() {
@@ -277,8 +263,7 @@ protected:
     double CloseWhileHolding(const std::function<void()>& run) {
         Scene().m_bCloseRequest = 0;
         HWND window = g_hWnd.load();
-        std::thread closer([window] {
-            while (!thPause.IsRunning() || thPause.m_dwThreadId.load() == 0) std::this_thread::yield();
+        std::thread closer = WhenHolding([window] {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             g_MainWindow.MsgProc(window, WM_CLOSE, 0, 0);
         });
