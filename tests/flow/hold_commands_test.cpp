@@ -20,6 +20,7 @@
 #include "platform/base/timer.h"
 #include "platform/display/font.h"
 #include "play/player.h"
+#include "play/removal.h"
 #include "support/files.h"
 #include "support/flow_builder.h"
 #include "support/paced_holds.h"
@@ -245,6 +246,41 @@ TEST_F(Holds, APictureThatFailsToLoad) {
     EXPECT_EQ(Scene().m_Pictures.size(), 1u);
     EXPECT_EQ(g_PictureSurfaces.size(), 1u);
     EXPECT_EQ(g_PictureSurfaceDefs.size(), 1u);
+}
+
+// A character dies and its death flow holds the game on a message above it,
+// while the death drawing of another ends and that one leaves play in a
+// held frame; the dying one's flow and the message's command run to their
+// end in it (the sanitizer build reads freed memory otherwise).
+TEST_F(Holds, AHeldMessageInADeathFlowWhileAnotherDeathDrawingEnds) {
+    cCharaData def = testplay::CharaDef();
+    cEdCommand message = Message(2, 5, 1);
+    message.m_Params[0] = 1;  // above the speaker
+    def.m_FlowList.push_back(testflow::Flow(3, {message}));
+    cChara& dying = play->AddChara(def, 9, 5);
+    cChara& dead = play->AddChara(testplay::CharaDef(), 11, 5);
+    const std::int32_t deadSerial = dead.m_nSerial;
+    for (cChara* c : {&dying, &dead}) c->m_bExists = c->m_bOnScreen = 1;
+    dead.m_bDead = 1;
+    const auto present = [](std::int32_t serial) {
+        for (const cChara& c : g_CharaList)
+            if (c.m_nSerial == serial) return true;
+        return false;
+    };
+    Trace();
+    {
+        const cListWalk walk;  // as the frame's pass holds one
+        Scene().m_pCurChara = &dying;
+        EXPECT_EQ(DefeatChara(dying), 0);
+        Scene().m_pCurChara = nullptr;
+        EXPECT_EQ(Scene().HoldFrames(), 30);
+        EXPECT_EQ(dead.m_bRemoved, 1) << "its end came in a held frame";
+        EXPECT_EQ(dying.m_bDead, 1);
+        EXPECT_TRUE(Scene().m_Popups.empty());
+        EXPECT_TRUE(g_PopupSurfaces.empty());
+    }
+    EXPECT_FALSE(present(deadSerial)) << "gone when the walk ended";
+    EXPECT_TRUE(present(dying.m_nSerial));
 }
 
 // A close while a command holds: the wait ends at its next tick, the
