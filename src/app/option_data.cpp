@@ -11,7 +11,8 @@ cOptionData g_OptionData;
 cVector<std::string> g_BgmOggFiles{"bgm\\Title.ogg", "", "", "", ""};
 cVector<std::string> g_BgmMidiFiles{"bgm\\Title.mid", "", "", "", ""};
 
-void cOptionData::DeclareFields(std::int32_t) {
+void cOptionData::DeclareFields(std::int32_t version) {
+    cRecord::DeclareFields(version);
     AddInt(&m_nColorScheme);
     AddInt(&m_bMusic);
     AddInt(&m_nVolume);

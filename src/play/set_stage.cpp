@@ -204,7 +204,7 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
     DDReleaseSurfaceVec(g_PictureSurfaces);
     g_PictureSurfaces.clear();
     g_PictureSurfaceDefs.clear();
-    m_ScrEffect = cScrEffect{};
+    ResetScreenEffect();
     m_ColorFlash = cColorFlash{};
     m_WaitState.m_nCounter = 0;
     ResetPopupSurfaces();

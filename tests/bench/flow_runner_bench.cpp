@@ -60,11 +60,11 @@ void SearchedLogs() {
 }
 
 void BM_FlowFrame(benchmark::State& state) {
-    testplay::StageSpec spec;
-    spec.grid.assign(12, std::string(300, '.'));
-    spec.grid[10][1] = 'H';
-    spec.level = 10;
-    PlayFixture fixture(spec);
+    testplay::StageSpec layout;
+    layout.grid.assign(12, std::string(300, '.'));
+    layout.grid[10][1] = 'H';
+    layout.level = 10;
+    PlayFixture fixture(layout);
     const cCharaData def = FourFlows();
     for (std::int32_t i = 0; i < kCharas; ++i) fixture.AddChara(def, i, 3);
     SearchedLogs();
@@ -90,9 +90,9 @@ BENCHMARK(BM_FlowFrame)->Unit(benchmark::kMicrosecond);
 
 // The sequence of one character on those logs, alone.
 void BM_KeyCheck(benchmark::State& state) {
-    testplay::StageSpec spec;
-    spec.level = 10;
-    PlayFixture fixture(spec);
+    testplay::StageSpec layout;
+    layout.level = 10;
+    PlayFixture fixture(layout);
     cChara& chara = fixture.AddChara(FourFlows(), 0, 0);
     SearchedLogs();
     for (auto _ : state) benchmark::DoNotOptimize(chara.KeySequenceHolds(chara.m_Flows[3]));

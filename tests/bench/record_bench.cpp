@@ -1,6 +1,7 @@
 // Reading a list of 100,000 small records (a dozen fields and a string each)
-// from a file in the page cache, beside a plain memcpy of the same bytes: the
-// reader should stay under a microsecond a record.
+// from a file in the page cache, and parsing it from memory, beside a plain
+// memcpy of the same bytes: the parse should stay within ten times the
+// memcpy.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

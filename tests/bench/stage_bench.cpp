@@ -1,7 +1,7 @@
 // Loading a large stage from a file in the page cache: a 500 by 100 block
 // map, every cell holding a block, and 2,000 placed characters with a flow
-// each. The whole load (marker test, loader thread, read, normalisation)
-// should stay under 20 ms.
+// each. The read should stay under 5 ms, and the whole load (marker test,
+// loader thread, read, normalisation) under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -188,7 +188,7 @@ TEST_P(CharaDraw, DeathEffectRunsToItsEndThenTheCharacterLeaves) {
     cVector<cCharaEffectData>& effects = g_Database.m_CharaEffects;
     effects[7].m_Params[0] = 1;  // T: 6 frames from p1 0 to p2 6
     effects[7].m_Params[2] = 6;
-    BuildRuntimeTables();
+    BuildEffectRows();
     cChara& chara = Sprite();
     chara.m_bDead = 1;
     chara.m_CharaEffect.Start(7, 0, 0);

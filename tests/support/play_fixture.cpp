@@ -2,7 +2,6 @@
 
 #include "app/app_globals.h"
 #include "app/input.h"
-#include "data/database/database.h"
 #include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "host/messages.h"
@@ -117,14 +116,10 @@ void PlayFixture::BuildStage(const StageSpec& layout) {
 PlayFixture::PlayFixture(const StageSpec& layout) {
     InitLog("Report_Game.txt");
     if (g_Input.empty()) g_Input.resize(1);
-    // The effect rows of the database as it stands, as start-up builds
-    // them: a death or an effect always finds its row. (The animation
-    // tables are left to the tests that make their own.)
-    g_Database.m_CharaEffectsRev = g_Database.m_CharaEffects;
-    g_Database.m_ScrEffectsRev = g_Database.m_ScrEffects;
-    BuildCharaEffectTables(g_CharaEffectRows, g_CharaEffectRowsRev);
-    BuildScrEffectTables(g_ScrEffectRows, g_ScrEffectRowsRev);
     BuildStage(layout);
+    // The effect rows start-up builds from the databases: a character's
+    // appearance, death and commanded effects copy them.
+    BuildEffectRows();
     m_pScene = new cPlayScene();
     g_pPlayScene.store(m_pScene);
     m_pScene->SetStage(0, 1);

@@ -88,13 +88,17 @@ void BuildScrEffectTables(cVector<ScrEffectRow>& normal, cVector<ScrEffectRow>& 
     }
 }
 
-void BuildRuntimeTables() {
+void BuildEffectRows() {
     // The reversed lists are sized to the loaded ones and hold their copies,
     // whose start and end values the reversed rows then exchange.
     g_Database.m_CharaEffectsRev = g_Database.m_CharaEffects;
     g_Database.m_ScrEffectsRev = g_Database.m_ScrEffects;
-    BuildAnimeTables(g_AnimeSteps);
-    BuildEffectTables(g_EffectSteps);
     BuildCharaEffectTables(g_CharaEffectRows, g_CharaEffectRowsRev);
     BuildScrEffectTables(g_ScrEffectRows, g_ScrEffectRowsRev);
+}
+
+void BuildRuntimeTables() {
+    BuildAnimeTables(g_AnimeSteps);
+    BuildEffectTables(g_EffectSteps);
+    BuildEffectRows();
 }

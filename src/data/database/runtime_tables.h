@@ -31,6 +31,8 @@ void BuildEffectTables(cVector<AnimSteps>& out);
 void BuildCharaEffectTables(cVector<CharaEffectRow>& normal, cVector<CharaEffectRow>& reversed);
 void BuildScrEffectTables(cVector<ScrEffectRow>& normal, cVector<ScrEffectRow>& reversed);
 
-// Start-up's part, in its order: the effect lists copied into their reversed
-// lists, then the four builds into the globals above.
+// The effect lists copied into their reversed lists, then the prepared rows
+// of both kinds of effect built into the globals above.
+void BuildEffectRows();
+// Start-up's part: the two step tables, then the effect rows.
 void BuildRuntimeTables();

@@ -5,14 +5,6 @@
 // ---------------------------------------------------------------------------
 // cEdCondition
 
-namespace {
-
-// Files older than 110 store two 16-bit words after the value that no
-// condition keeps; they are read into this and forgotten.
-thread_local std::int16_t t_nDiscarded[2];
-
-}  // namespace
-
 void cEdCondition::DeclareFields(std::int32_t version) {
     cRecord::DeclareFields(version);
     AddByte(&m_nKind);
@@ -31,8 +23,8 @@ void cEdCondition::DeclareFields(std::int32_t version) {
         AddByte(&m_nSrcScope);
         AddShort(&m_nSrcIndex);
     } else {
-        AddShort(&t_nDiscarded[0]);
-        AddShort(&t_nDiscarded[1]);
+        AddShort(&m_nOldWords[0]);
+        AddShort(&m_nOldWords[1]);
     }
     AddByte(&m_nOp);
     if (version >= 43) AddByte(&m_bPercent);

@@ -27,6 +27,9 @@ public:
     std::uint8_t m_nOp = 0;
     std::uint8_t m_bPercent = 0;
     std::uint8_t m_nRange = 0;
+    // Files older than 110 store two 16-bit words after the value that no
+    // condition uses; they are read here and never written.
+    std::int16_t m_nOldWords[2] = {0, 0};
 
     void DeclareFields(std::int32_t version) override;
     void Read(cRecordReader& in) override;

@@ -1,6 +1,7 @@
 #include "data/flow/flow.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 
 // ---------------------------------------------------------------------------
 // cEdFlow
@@ -74,20 +75,18 @@ void EraseTestFlows(cVector<cEdFlow>& list) {
     std::erase_if(list, [](const cEdFlow& flow) { return flow.m_bTest != 0; });
 }
 
+// A new default object assigned every member of the source is the source's
+// copy: made as one, in one allocation with its count.
 void CopyMove(boost::shared_ptr<cEdMove>& copy, const boost::shared_ptr<cEdMove>& source) {
     // Held here, so that copying a command onto itself keeps its parameters.
     const boost::shared_ptr<cEdMove> from = source;
     copy.reset();
-    if (!from) return;
-    NewMove(copy);
-    *copy = *from;
+    if (from) copy = boost::make_shared<cEdMove>(*from);
 }
 
 void CopyShot(boost::shared_ptr<cEdShot>& copy, const boost::shared_ptr<cEdShot>& source) {
     // Held here, so that copying a command onto itself keeps its parameters.
     const boost::shared_ptr<cEdShot> from = source;
     copy.reset();
-    if (!from) return;
-    NewShot(copy);
-    *copy = *from;
+    if (from) copy = boost::make_shared<cEdShot>(*from);
 }

@@ -1,5 +1,7 @@
 #include "data/flow/move_shot.h"
 
+#include <boost/make_shared.hpp>
+
 #include "data/read_context.h"
 
 // ---------------------------------------------------------------------------
@@ -57,7 +59,7 @@ void cEdMove::Read(cRecordReader& in) {
 }
 
 void NewMove(boost::shared_ptr<cEdMove>& move) {
-    move.reset(new cEdMove);
+    move = boost::make_shared<cEdMove>();
     move->DeclareFields(kCurrentDataVersion);
     move->Clear();
     move->m_dTurnFactor = 1.0;
@@ -179,7 +181,7 @@ std::int32_t cEdShot::GetOffsetY(std::int32_t n, std::int32_t f) const {
 }
 
 void NewShot(boost::shared_ptr<cEdShot>& shot) {
-    shot.reset(new cEdShot);
+    shot = boost::make_shared<cEdShot>();
     shot->DeclareFields(kCurrentDataVersion);
     shot->Clear();
     shot->m_bOwnerLayer = 1;

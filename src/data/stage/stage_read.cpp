@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 
+#include "data/stage/reset_list.h"
 #include "data/definitions/template.h"
 #include "data/stage/stage_read_cancel.h"
 #include "data/stage/stage_read_context.h"
@@ -42,16 +43,17 @@ void FillToTwo(cVector<T>& list, T (*make)()) {
 }
 
 // u32 count; the list reset to count default definitions; each a discarded
-// word and a body. False when the read was stopped.
+// word and a body. False when the read was stopped (the entries not read
+// are default definitions).
 template <class T>
-bool ReadPlacedList(cVector<T>& list, cRecordReader& in, void (*reset)(cVector<T>&, std::uint32_t)) {
-    reset(list, in.ReadCount(kMinPlacedBytes));
-    for (T& entry : list) {
+bool ReadPlacedList(cVector<T>& list, cRecordReader& in, T (*make)()) {
+    const std::uint32_t count = in.ReadCount(kMinPlacedBytes);
+    return ResetListEach(list, count, make(), [&in](T& entry) {
         if (!StageReadGoesOn()) return false;
         in.ReadWord();
         in.ReadRecord(entry);
-    }
-    return true;
+        return true;
+    });
 }
 
 void ValidateDefinitions(cVector<cBlockData>& blocks, cVector<cCharaData>& charas, cVector<cItemData>& items) {
@@ -126,9 +128,9 @@ bool cStageData::ReadPlaced(cRecordReader& in) {
     ResetFirst(m_PaletteCharas, &DefaultChara);
     ResetFirst(m_PaletteItems, &DefaultItem);
 
-    if (!ReadPlacedList(m_Blocks, in, &ResetBlockList)) return false;
-    if (!ReadPlacedList(m_Charas, in, &ResetCharaList)) return false;
-    if (!ReadPlacedList(m_Items, in, &ResetItemList)) return false;
+    if (!ReadPlacedList(m_Blocks, in, &DefaultBlock)) return false;
+    if (!ReadPlacedList(m_Charas, in, &DefaultChara)) return false;
+    if (!ReadPlacedList(m_Items, in, &DefaultItem)) return false;
     if (!StageReadGoesOn()) return false;
     ReadBackgroundList(m_Backgrounds, in);
     ReadStringRecordList(m_StageTexts, in);

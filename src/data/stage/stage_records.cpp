@@ -2,6 +2,8 @@
 // and the list helpers of the stage's lists.
 #include "data/stage/stage_data.h"
 
+#include "data/stage/reset_list.h"
+
 void cScreenOutData::DeclareFields(std::int32_t version) {
     cRecord::DeclareFields(version);
     AddInt(&m_bLeft);
@@ -70,20 +72,9 @@ void cStageStringData::DeclareFields(std::int32_t version) {
 
 namespace {
 
-// A copy of a record makes room for the tables its source has declared: the
-// prototype is declared, so that the reads of a long list never regrow them.
-// A list that has the room keeps its elements' storage (a stage set up again
-// reads the same stage into the same lists).
 template <class T>
-void ResetList(cVector<T>& list, std::uint32_t n, T prototype) {
-    prototype.DeclareFields(g_nDataVersion);
-    if (n > list.capacity()) {
-        list.assign(n, prototype);
-        return;
-    }
-    if (list.size() > n) list.erase(list.begin() + n, list.end());
-    for (T& element : list) element = prototype;
-    while (list.size() < n) list.push_back(prototype);
+void ResetList(cVector<T>& list, std::uint32_t n, const T& prototype) {
+    ResetListEach(list, n, prototype, [](T&) { return true; });
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ public:
     // ranking kinds switched on.
     std::int32_t CountEnabled(std::int32_t playKind) const;
 
+protected:
+    // The declaration depends on the colour key's form as well as on the
+    // version.
+    std::int32_t DeclarationVariant() const override { return m_nColorKeyFields; }
+
 private:
     void Upgrade(std::int32_t version);
 

@@ -17,10 +17,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/base/record.h"
 #include "support/files.h"
 
 namespace recordtest {
+
+// What every records test starts from: the report log open in the scratch
+// folder, the current data version, no carriage-return stripping.
+class RecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InitLog("Report_Game.txt"));
+        g_nDataVersion = 217;
+        g_bStripCR = 0;
+    }
+    static std::string ReportLog() { return testfiles::Read("Report_Game.txt"); }
+};
+
+// A 32-bit word as the file stores it.
+inline std::string Word(std::uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
 
 class cTestItem : public cRecord {
 public:
