@@ -232,8 +232,14 @@ TEST(SampleStageRun, AClosedWindowEndsAHeldMessage) {
     EXPECT_LT(trace.find(" WM_CLOSE\n"), request);
     ASSERT_NE(end, std::string::npos) << trace;
     EXPECT_LT(end, again) << trace;
-    // A tenth of a second (the clock runs on while the threads meet).
-    EXPECT_LE(closes[1] - closes[0], 6) << "the hold ended within its tick\n" << trace;
+    // The hold ends at the tick that finds the request (the frame count of
+    // the window's thread runs on while the game ends, so the second close
+    // may carry a later frame).
+    const auto frameAt = [&](std::size_t at) {
+        const std::size_t lineStart = trace.rfind('\n', at) + 1;
+        return std::stoi(trace.substr(lineStart, at - lineStart));
+    };
+    EXPECT_LE(frameAt(end) - frameAt(request), 1) << "the hold ended within its tick\n" << trace;
 }
 
 }  // namespace
