@@ -474,6 +474,18 @@ TEST_F(Commands, SoundUnderItsConditionAndMusicWithItsLoop) {
     EXPECT_EQ(sent[0].lParam, 6);
     EXPECT_EQ(sent[1].lParam, 0) << "0 stops";
     EXPECT_EQ(testfiles::Read("trace.txt"), "0 bgm 6 1\n0 bgm 0 0\n");
+
+    // A retry brings the stage's own music back (the window keeps the
+    // playing number, as it would on 0x406 4).
+    g_PlayData.m_nStageBgm = 6;
+    g_StageData.m_nBgm = 3;
+    g_StageData.m_bBgmLoop = 1;
+    fixture.Window().Clear();
+    Scene().SetStage(0, 0);
+    EXPECT_EQ(fixture.Window().Count(WM_PLAY_MUSIC, 4), 1);
+    EXPECT_EQ(fixture.Window().Messages().back().lParam, 3);
+    EXPECT_EQ(g_PlayData.m_nStageBgmLoop, 1);
+    g_PlayData.m_nStageBgm = 0;
 }
 
 // ---- アニメの実行, グラフィックの変更 ----
