@@ -113,10 +113,11 @@ void PlayFixture::BuildStage(const StageSpec& layout) {
     stage.m_bLoaded = 1;
 }
 
-PlayFixture::PlayFixture(const StageSpec& layout) {
+PlayFixture::PlayFixture(const StageSpec& layout) : PlayFixture((BuildStage(layout), LoadedStage{})) {}
+
+PlayFixture::PlayFixture(LoadedStage) {
     InitLog("Report_Game.txt");
     if (g_Input.empty()) g_Input.resize(1);
-    BuildStage(layout);
     // The effect rows start-up builds from the databases: a character's
     // appearance, death and commanded effects copy them.
     BuildEffectRows();

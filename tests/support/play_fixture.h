@@ -65,10 +65,15 @@ private:
     std::vector<Message> m_Messages;
 };
 
+// The stage already in g_StageData (a stage file the test loaded).
+struct LoadedStage {};
+
 class PlayFixture {
 public:
     // Builds g_StageData from the layout and sets the stage up as play does.
     explicit PlayFixture(const StageSpec& layout = StageSpec{});
+    // Sets up the stage g_StageData holds.
+    explicit PlayFixture(LoadedStage);
     ~PlayFixture();
     PlayFixture(const PlayFixture&) = delete;
     PlayFixture& operator=(const PlayFixture&) = delete;

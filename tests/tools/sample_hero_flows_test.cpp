@@ -5,25 +5,20 @@
 // watched through the trace of flow starts and ends.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/input.h"
 #include "data/stage/stage_data.h"
-#include "data/stage/stage_file.h"
 #include "host/window/frame_seams.h"
 #include "support/files.h"
+#include "support/flow_trace.h"
 #include "support/main_window_probe.h"
-#include "support/play_fixture.h"
-#include "tools/sample_folder.h"
+#include "tools/sample_stage_fixture.h"
 
 namespace {
 
-using testplay::PlayFixture;
+using testtrace::Within;
 
 testplay::StageSpec Meadow() {
     testplay::StageSpec spec;
@@ -34,30 +29,20 @@ testplay::StageSpec Meadow() {
     return spec;
 }
 
-class SampleHeroFlows : public samplefolder::ProjectTest {
+class SampleHeroFlows : public samplefolder::StageTest {
 protected:
     // Stage 1's hero as the stage file gives him, on the fixture's ground.
     void SetUp() override {
-        ProjectTest::SetUp();
-        ASSERT_TRUE(LoadStageFile("data\\lvl7\\Stage01-1.lvl7", 1));
+        StageTest::SetUp();
+        ASSERT_TRUE(LoadStage("data\\lvl7\\Stage01-1.lvl7"));
         const std::int32_t index = g_StageData.FindHero();
         ASSERT_GE(index, 0);
         const cCharaData def = VecAt(g_StageData.m_Charas, index);
         fixture.emplace(Meadow());
-        setenv("QUORVEL_TRACE", "trace.txt", 1);
-        host::ResetFrameSeams();
         cPlayer& hero = fixture->Hero();
         hero.m_Def.m_FlowList = def.m_FlowList;
         hero.AddFlows(hero.m_Def.m_FlowList, hero.m_bFaceRight, false);
         hero.m_bFalling = 0;  // he stands on the ground of the row below his cell
-    }
-    void TearDown() override {
-        unsetenv("QUORVEL_TRACE");
-        host::ResetFrameSeams();
-        fixture.reset();
-        g_StageData.SetDefault();
-        g_StageData.m_bLoaded = 0;
-        ProjectTest::TearDown();
     }
 
     // One frame of play with these keys held.
@@ -80,26 +65,7 @@ protected:
         while (host::FrameNumber() < last) Frame(dir, buttons);
     }
 
-    // The frames in which each flow of the hero started.
-    std::map<int, std::set<std::uint32_t>> Starts() {
-        std::map<int, std::set<std::uint32_t>> starts;
-        std::istringstream lines(testfiles::Read("trace.txt"));
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::uint32_t frame = 0;
-            int serial = 0, flow = 0, trigger = 0;
-            if (std::sscanf(line.c_str(), "%u flow %d %d start %d", &frame, &serial, &flow, &trigger) == 4 &&
-                serial == fixture->Hero().m_nSerial)
-                starts[flow].insert(frame);
-        }
-        return starts;
-    }
-    static std::set<std::uint32_t> Within(const std::set<std::uint32_t>& frames, std::uint32_t from, std::uint32_t to) {
-        return {frames.lower_bound(from), frames.upper_bound(to)};
-    }
-
     MainWindowProbe window;
-    std::optional<PlayFixture> fixture;
 };
 
 // The hero's flows: 0 walk left, 1 walk right, 2 dash, 3 jump, 4 shoot,
@@ -152,7 +118,7 @@ TEST_F(SampleHeroFlows, KeysStartTheFlowsTheStageNeeds) {
     Until(465, DIR_LEFT);
     Until(480, 0);
 
-    std::map<int, std::set<std::uint32_t>> starts = Starts();
+    testtrace::FlowFrames starts = testtrace::FlowLines(testfiles::Read("trace.txt"), hero.m_nSerial);
     EXPECT_EQ(starts[3], (std::set<std::uint32_t>{10, second, hold}));
     // Every 6 frames while right is held (a tenth at 10 sub-steps); left
     // waits for the walk of its run group to end.

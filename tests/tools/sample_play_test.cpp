@@ -68,6 +68,18 @@ TEST_F(SamplePlay, EveryCodeTextEvaluatesWithoutAnError) {
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
 }
 
+// An appearance effect that loops (the definition's default) would show the
+// hero growing out of nothing again every 36 frames of play.
+TEST_F(SamplePlay, TheCastAppearsOnce) {
+    int appearing = 0;
+    for (const cCharaData& chara : g_CommonPalette.m_Charas) {
+        if (chara.m_nAppearEffect == 0) continue;
+        ++appearing;
+        EXPECT_EQ(chara.m_bAppearLoop, 0) << chara.m_strName;
+    }
+    EXPECT_GE(appearing, 1) << "the hero";
+}
+
 TEST_F(SamplePlay, TheFairyGreetsOnce) {
     // The hero stands beside her; her distance condition holds.
     cChara& fairy = Place("fairy", 1);

@@ -1,7 +1,8 @@
 // Sample stages played by the real binary, headless: the first stage's
-// set-up, states, banner and pause menu on the sample's bitmaps, a retry and
-// the quit of a test play; the yard's spring, coin and pit; the castle's
-// signs that hold the game, and a close in one of their holds.
+// set-up, states, banner over the field of play and pause menu on the
+// sample's bitmaps, a retry and the quit of a test play; the yard's spring,
+// coin and pit; the castle's signs that hold the game, and a close in one of
+// their holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,31 +14,30 @@
 
 #include "support/files.h"
 #include "support/run_game.h"
+#include "support/screenshot.h"
 #include "tools/sample_folder.h"
 
 namespace {
 
-// A screenshot of the seam: 24-bit rows, bottom-up.
-class Shot {
-public:
-    explicit Shot(const std::string& path) : m_Bytes(testfiles::Read(path)) {}
-    bool Valid() const { return m_Bytes.size() >= 54 + 640 * 480 * 3; }
-    std::uint32_t At(int x, int y) const {
-        const std::size_t row = static_cast<std::size_t>(479 - y) * (640 * 3);
-        const std::size_t at = 54 + row + static_cast<std::size_t>(x) * 3;
-        return static_cast<std::uint8_t>(m_Bytes[at]) | static_cast<std::uint8_t>(m_Bytes[at + 1]) << 8 |
-               static_cast<std::uint8_t>(m_Bytes[at + 2]) << 16;
-    }
+using testshot::Screenshot;
 
-private:
-    std::string m_Bytes;
+// Where in [left, right) x [top, bottom) the shot shows colours that none
+// of others holds: the box around them, empty (right < left) when none.
+struct Box {
+    int left = 640, top = 480, right = -1, bottom = -1;
 };
-
-bool Painted(const Shot& shot, int left, int top, int right, int bottom, std::uint32_t background) {
+Box ColoursBeyond(const Screenshot& shot, const std::set<std::uint32_t>& others, int left, int top, int right,
+                  int bottom) {
+    Box box;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (shot.At(x, y) != background) return true;
-    return false;
+            if (!others.count(shot.At(x, y))) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
 }
 
 TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
@@ -78,7 +78,7 @@ TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
     // The banner over the drawn stage: Word.bmp's picture at (256, 224) and
     // the part's digit at (384, 224) bring colours that the rest of their
     // band of rows (sky, clouds and hills) does not hold.
-    const Shot banner("game/shots/frame-000050.bmp");
+    const Screenshot banner("game/shots/frame-000050.bmp");
     ASSERT_TRUE(banner.Valid());
     std::set<std::uint32_t> field;
     for (int y = 224; y < 256; ++y)
@@ -96,7 +96,7 @@ TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
     // The pause menu: its three lines at y 272; in the menu's box the cursor
     // moved from row 1 to row 2 is all that differs between the two shots
     // (the background layers scroll on behind it).
-    const Shot rowOne("game/shots/frame-000125.bmp"), rowTwo("game/shots/frame-000135.bmp");
+    const Screenshot rowOne("game/shots/frame-000125.bmp"), rowTwo("game/shots/frame-000135.bmp");
     ASSERT_TRUE(rowOne.Valid() && rowTwo.Valid());
     int left = 640, right = -1, top = 480, bottom = -1;
     for (int y = 272; y < 320; ++y)
@@ -111,6 +111,30 @@ TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
     EXPECT_GE(top, 288) << "row 1 starts at 272 + 16";
     EXPECT_LT(bottom, 320) << "row 2 ends at 272 + 48";
     EXPECT_LT(right - left, 16) << "a 16-pixel cursor";
+
+    // Under the banner the field of play: the status strip over the top 20
+    // rows (the pause shows sky there), the timer's digits at (272, 24) in
+    // colours the pause never shows, the footer text 26 centred in the
+    // ground at y 456 (9 characters from x 248); in the pause the ground is
+    // gone (the hills show where it was).
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_NE(banner.At(x, y), rowOne.At(x, y)) << "the strip at " << x << ", " << y;
+    const Box timer = ColoursBeyond(banner, rowOne.Colours(0, 0, 640, 480), 0, 20, 640, 200);
+    ASSERT_GE(timer.right, 0) << "the timer's digits";
+    EXPECT_GE(timer.left, 272);
+    EXPECT_GE(timer.top, 24);
+    EXPECT_LE(timer.right, 272 + 3 * 32) << "three digits";
+    EXPECT_LE(timer.bottom, 24 + 32);
+    std::set<std::uint32_t> ground = banner.Colours(0, 416, 240, 480);
+    ground.merge(banner.Colours(400, 416, 640, 480));
+    const Box footer = ColoursBeyond(banner, ground, 0, 416, 640, 480);
+    ASSERT_GE(footer.right, 0) << "the footer";
+    EXPECT_GE(footer.left, 248);
+    EXPECT_LE(footer.right, 248 + 9 * 16);
+    EXPECT_GE(footer.top, 456);
+    EXPECT_LE(footer.bottom, 456 + 16);
+    for (const std::uint32_t colour : rowOne.Colours(0, 416, 640, 480))
+        EXPECT_FALSE(ground.count(colour)) << "ground colour " << std::hex << colour << " in the pause";
 }
 
 // The yard through the real frame of play (block and block-character
@@ -160,7 +184,7 @@ std::vector<int> FramesOf(const std::string& trace, const std::string& text) {
     return frames;
 }
 
-bool Differ(const Shot& a, const Shot& b, int left, int top, int right, int bottom) {
+bool Differ(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             if (a.At(x, y) != b.At(x, y)) return true;
@@ -196,7 +220,7 @@ TEST(SampleStageRun, TheCastleSignsHoldTheGame) {
     }
     EXPECT_EQ(FramesOf(trace, "0x405 11").size(), 1u) << "the first message's sound only";
 
-    const Shot before("castle/shots/frame-000095.bmp"), zoom("castle/shots/frame-000104.bmp"),
+    const Screenshot before("castle/shots/frame-000095.bmp"), zoom("castle/shots/frame-000104.bmp"),
         first("castle/shots/frame-000120.bmp"), second("castle/shots/frame-000150.bmp"),
         picture("castle/shots/frame-000250.bmp");
     ASSERT_TRUE(before.Valid() && zoom.Valid() && first.Valid() && second.Valid() && picture.Valid());

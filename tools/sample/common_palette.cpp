@@ -116,6 +116,7 @@ cCharaData Chara(const CastMember& member) {
         chara.m_bFacingFixed = 0;
         chara.m_nLayer = 2;
         chara.m_nAppearEffect = kCharaFxAppear;
+        chara.m_bAppearLoop = 0;  // he appears once; the definition's default loops
         chara.m_nDeathEffect = kCharaFxSpin;
     } else if (name == "lift") {
         // Stood on and ridden: the whole cell is its body.
