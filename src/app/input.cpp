@@ -56,6 +56,15 @@ std::int32_t GetDirNumber(std::uint16_t direction) {
     return number;
 }
 
+std::int32_t GetHeldDirNumber(std::uint16_t direction) {
+    std::int32_t number = 5;
+    if (direction & DIR_LEFT) number -= 1;
+    if (direction & DIR_RIGHT) number += 1;
+    if (direction & DIR_UP) number += 3;
+    if (direction & DIR_DOWN) number -= 3;
+    return number;
+}
+
 cInput::cInput() {
     for (auto& log : m_DirLog) log.assign(32, KeyLogPair{});
     for (auto& log : m_ButtonLog) log.assign(32, KeyLogPair{});

@@ -37,6 +37,9 @@ void ValidateKeyConfig(cKeyConfig* config);
 inline constexpr std::int32_t kMaxJoysticks = 16;
 // The keypad number of a direction word; left wins over right, up over down.
 std::int32_t GetDirNumber(std::uint16_t direction);
+// The number the keyboard gives for the keys of a direction word: each held
+// key counts, so left with right (or up with down) cancel out.
+std::int32_t GetHeldDirNumber(std::uint16_t direction);
 
 // One run of a history ring and one pair of a key log.
 struct InputRun {

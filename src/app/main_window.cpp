@@ -195,7 +195,8 @@ void cMainWindow::OnUserRequest(UINT message, WPARAM wParam, LPARAM lParam) {
                 const bool current = wParam == 0;
                 cReplayData& log = current ? g_Replay : g_PrevReplay;
                 cSaveData& start = current ? g_StageStartData : g_PrevStageStartData;
-                if (SaveReplayFile(log, path, g_StageData, start) == 0)
+                cStageData& stage = current ? g_StageData : g_PrevRecordedStage;
+                if (SaveReplayFile(log, path, stage, start) == 0)
                     PostCloseToMainWindow();
                 else
                     host::TraceF("replay saved %s", path.c_str());

@@ -32,6 +32,9 @@ public:
     // given from it.
     std::int32_t m_nDirIndex = 0, m_nButtonIndex = 0;
     std::int32_t m_nDirCount = 0, m_nButtonCount = 0;
+    // Memory only: the log was read from a file that held the play data at
+    // the stage's start.
+    bool m_bPlayDataRead = false;
 
     void DeclareFields(std::int32_t version) override;
     void Read(cRecordReader& in) override;
@@ -53,6 +56,10 @@ public:
 // one.
 extern cReplayData g_Replay;
 extern cReplayData g_PrevReplay;
+// The stage each of them was recorded on, as its set-up found it: the
+// previous log is saved with its own stage, not with the one now played.
+extern cStageData g_RecordedStage;
+extern cStageData g_PrevRecordedStage;
 
 // 1 when the whole file was written; 0 when it could not be (an old file of
 // that name stays as it was).
@@ -65,6 +72,12 @@ std::int32_t LoadReplayFile(cReplayData& log, std::string_view fileName, cStageD
 // The replay-file dialog of the title (user message 0x403): true when a
 // replay was chosen and loaded.
 bool OpenReplayFile();
+
+// Once a frame in play, but in a playback or with the project's replay
+// switch off: F1 held saves the current log, else F2 held the previous one,
+// through the save dialog (user message 0x404). 1 when the dialog was asked
+// for; an empty log is not saved, its error sound at most once in 60 calls.
+std::int32_t CheckReplayKeys();
 
 // The name the save dialog proposes for a stage file's replay: in
 // "user_data\kyl7\", the base name with "_" and two digits 0 to 8 before the

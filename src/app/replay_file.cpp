@@ -87,7 +87,11 @@ std::int32_t LoadReplayFile(cReplayData& log, std::string_view fileName, cStageD
     }
     CloseRecordFile(std::move(file));
     stage = std::move(readStage);
+    // A stage read whole from a replay is as loaded as one read from its
+    // own file: play sets it up.
+    stage.m_bLoaded = 1;
     log = std::move(readLog);
+    log.m_bPlayDataRead = readSave.has_value();
     if (readSave) save = std::move(*readSave);
     return 1;
 }

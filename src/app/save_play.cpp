@@ -10,13 +10,9 @@
 #include "data/system/system_data.h"
 #include "data/world_map/world_map_data.h"
 #include "platform/base/strings.h"
+#include "platform/base/wrap.h"
 
 namespace {
-
-// Sums of values read from files wrap as 32-bit sums do, never overflow.
-std::int32_t Add32(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(b));
-}
 
 bool CarriesOver(std::int32_t k) { return VecAt(g_SystemData.m_CarryOver, k) != 0; }
 
@@ -111,7 +107,7 @@ void cSaveData::SetStageResult(std::string_view name, std::int32_t value) {
         return;
     }
     if (value > found->m_nBest) {
-        m_nBestSum = Add32(m_nBestSum, static_cast<std::int32_t>(static_cast<std::int64_t>(value) - found->m_nBest));
+        m_nBestSum = Add32(m_nBestSum, Sub32(value, found->m_nBest));
         found->m_nBest = value;
     }
 }

@@ -241,7 +241,10 @@ void cPlayScene::RunScreenEffect(std::int32_t freeze) {
 
 void cPlayScene::DrawFooter() {
     const std::int32_t text = g_bTestPlay ? 26 : g_bEditorLink.load() ? 25 : -1;
-    if (text < 0) return;
+    if (text >= 0) DrawBottomText(text);
+}
+
+void cPlayScene::DrawBottomText(std::int32_t text) {
     const std::string& line = VecAt(g_SystemData.m_Texts, text);
     const std::int64_t x = 320 - static_cast<std::int64_t>(StrCountChars(line)) * 8;
     g_FontTable[1].Draw(g_sdBack, static_cast<std::int32_t>(std::max<std::int64_t>(x, INT32_MIN)), 456, line);

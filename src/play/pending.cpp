@@ -11,20 +11,6 @@ void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
 void cPlayScene::StepShots() {}
 
-void cPlayScene::ResetPlay() {}
-bool cPlayScene::LoseLife(cSaveData&) { return true; }
-void cPlayScene::StageEnd() {}
-void cPlayScene::RunMiss() {}
-std::int32_t cPlayScene::StateStageEnd() {
-    DrawFrame(0, 1, 0, 1);
-    return 1;
-}
-std::int32_t cPlayScene::StateMissMenu() {
-    DrawFrame(0, 1, 0, 1);
-    return 1;
-}
-std::int32_t CheckReplayKeys() { return 0; }
-
 void cShot::Draw(SurfaceData&, std::int32_t) {}
 void cItem::Draw(SurfaceData&, std::int32_t) {}
 

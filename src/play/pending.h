@@ -26,10 +26,3 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 cCharaBase* FindCharaById(std::int32_t serial);
 
 // "Swords and items in play": cItem::Draw: draws nothing.
-
-// "Miss, stage end, extra lives, rankings and replays":
-//   cPlayScene::ResetPlay, RunMiss: nothing; StageEnd: nothing (the caller
-//     still enters state 4); LoseLife: true;
-//   cPlayScene::StateStageEnd, StateMissMenu: the held frame.
-// The keys that save a replay, F1 and F2: 1 when one was saved.
-std::int32_t CheckReplayKeys();

@@ -16,7 +16,6 @@
 #include "host/window/input.h"
 #include "platform/base/log.h"
 #include "platform/base/timer.h"
-#include "play/pending.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/removal.h"
@@ -107,13 +106,15 @@ void cPlayScene::ReadInput() {
         input.ClearDir();
         input.ClearButtons();
         if (g_Replay.GetFrame(input.m_wDir, input.m_wButton)) {
+            host::Trace("replay end");
             g_PlayData.RestoreVariables(1);
             g_GameMain.m_nPrevMode = 4;
             g_GameMain.m_nNextMode = 4;
             m_nState = 7;
             return;
         }
-        input.m_nDirNumber = GetDirNumber(input.m_wDir);
+        // As the keyboard gave it when recorded: left with right is 5.
+        input.m_nDirNumber = GetHeldDirNumber(input.m_wDir);
     } else {
         const cPlayer& hero = VecAt(Player, P1);
         if (hero.m_bDirLock) input.ClearDir();
@@ -430,6 +431,10 @@ private:
 // frame and part at the first frame that differs.
 void cPlayScene::TraceDigest() const {
     if (!host::TraceEnabled()) return;
+    host::TraceF("digest %d %016llx", m_nFrames, static_cast<unsigned long long>(Digest()));
+}
+
+std::uint64_t cPlayScene::Digest() const {
     cDigest digest;
     digest.Add(crt::RandState());
     const cPlayer& hero = VecAt(Player, P1);
@@ -442,5 +447,5 @@ void cPlayScene::TraceDigest() const {
     }
     digest.Add(g_PlayData.m_nStageScore);
     digest.Add(m_nTimer);
-    host::TraceF("digest %d %016llx", m_nFrames, static_cast<unsigned long long>(digest.Value()));
+    return digest.Value();
 }

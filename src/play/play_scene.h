@@ -315,14 +315,32 @@ public:
     std::int32_t TakeItem(cItem* item, cPlayer& player);
     std::int32_t ItemJudge(cPlayer& player);
 
-    // The end of the stage: totals, lives, the stage-end picture.
-    void StageEnd();
-
-    // Shots and the miss (pending.h until their issues land).
-    void StepShots();
+    // The counters of a new play, when the scene is entered from another
+    // mode; and the life that goes into play (false when none is left).
     void ResetPlay();
     bool LoseLife(cSaveData& play);
+    // The player's death drawing has ended: a retry, the miss menu or game
+    // over.
     void RunMiss();
+    // The end of the stage: the totals with their extra lives, then the
+    // ranking places reached; the caller enters state 4.
+    void StageEnd();
+    void AddTotals();
+    // The mode that follows the stage-clear wait (the next part loaded, the
+    // results and the play data stored as the title entry asks).
+    std::int32_t NextScene();
+    // The newest file of part n of a stage of numbered parts, or false (out
+    // empty); the last part is the one after which none is found.
+    bool MakePartFileName(std::string& out, std::int32_t part) const;
+    bool IsLastPart(std::int32_t part) const;
+    // The places reached go into the rankings under a name, once a stage
+    // end; the ranking loop then shows them.
+    void EnterRanking();
+    // The ranking loop on thRanking, started and joined.
+    void RunRankingLoop();
+
+    // The shot pass (pending.h until its issue lands).
+    void StepShots();
 
 private:
     // The objects of each drawing priority in list order, gathered in one
@@ -365,7 +383,17 @@ private:
     void PlayerDies(const char* cause);
     bool PlayerAlive() const;
     void TraceDigest() const;
+    // FNV-1a over what play decides: the random state, the hero's and every
+    // character's serial, place, speeds and HP, the stage score, the timer.
+    std::uint64_t Digest() const;
+    // A system text in the second font, centred at the bottom line.
+    void DrawBottomText(std::int32_t text);
+    // m_nPart := the next part; true when its file was found and loaded.
+    bool LoadNextPart();
     void ReadInput();
+    // The first player's input as a held state's menu reads it: a button
+    // counts on its press, directions repeat.
+    cInput& MenuKeys();
     void DrawHeld() { DrawFrame(0, 1, 0, 1); }
     void DrawPlaying() { DrawFrame(1, 0, 1, 1); }
 

@@ -1,6 +1,7 @@
 // Setting up a stage: the stage record turned into a running stage of the
 // play scene, in the set-up's order of steps.
 #include <memory>
+#include <utility>
 
 #include "app/app_globals.h"
 #include "app/game_main.h"
@@ -72,13 +73,17 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
         m_nSeed = g_Replay.m_nSeed;
         g_Replay.m_nDirIndex = g_Replay.m_nButtonIndex = 0;
         g_Replay.m_nDirCount = g_Replay.m_nButtonCount = 0;
+        host::TraceF("replay play %d", m_nSeed);
     } else if (g_SystemData.m_bReplay) {
         g_PrevStageStartData = g_StageStartData;
         g_StageStartData = g_PlayData;
         g_PrevReplay.Copy(g_Replay);
+        std::swap(g_PrevRecordedStage, g_RecordedStage);
+        g_RecordedStage = stage;
         g_Replay.Clear();
         m_nSeed = static_cast<std::int32_t>(host::Now());
         g_Replay.m_nSeed = m_nSeed;
+        host::TraceF("replay record %d", m_nSeed);
     }
     crt::srand(static_cast<unsigned>(m_nSeed));
 

@@ -11,12 +11,24 @@
 #include "platform/base/log.h"
 #include "platform/base/main_window.h"
 #include "platform/base/timer.h"
-#include "play/pending.h"
+#include "app/replay.h"
 #include "play/play_scene.h"
 #include "play/removal.h"
 
 namespace {
 unsigned PauseBody(void* scene) { return static_cast<unsigned>(static_cast<cPlayScene*>(scene)->WaitLoop()); }
+unsigned RankingBody(void* scene) { return static_cast<unsigned>(static_cast<cPlayScene*>(scene)->RankingLoop()); }
+
+// A loop of held frames on a thread of its own while this one waits for it:
+// false when the thread could not be started. A wait that gave up (this
+// thread was asked to quit) still returns only after the loop has ended.
+bool RunHeldLoop(cThread& thread, cThread::Routine body, cPlayScene& scene, bool postStart) {
+    if (!thread.Start(body, &scene)) return false;
+    if (postStart) PostStartMessage(thread, false);
+    thread.Wait();
+    if (thread.IsRunning()) thread.Exit();
+    return true;
+}
 
 // One tick's wait: false when the loop is to end (WM_QUIT, or the thread was
 // asked to quit). Runs only while the application is active; while it is
@@ -43,15 +55,8 @@ void cPlayScene::RunWaitLoop(bool postStart) {
     m_nHoldFrames = 0;
     m_bHoldRunning = 1;
     host::TraceF("hold %d", m_WaitState.m_nMode);
-    if (thPause.Start(&PauseBody, this)) {
-        if (postStart) PostStartMessage(thPause, false);
-        thPause.Wait();
-        // A wait that gave up (this thread was asked to quit) still returns
-        // only after thPause has ended.
-        if (thPause.IsRunning()) thPause.Exit();
-    } else {
+    if (!RunHeldLoop(thPause, &PauseBody, *this, postStart))
         Log("The wait loop could not be started; the game goes on");
-    }
     m_bHoldRunning = 0;
     host::TraceF("hold end %d", m_nHoldFrames);
     if (m_bCloseRequest.load()) PostCloseToMainWindow();
@@ -91,6 +96,12 @@ std::int32_t cPlayScene::WaitLoop() {
         ++m_nHoldFrames;
     }
     return 1;
+}
+
+void cPlayScene::RunRankingLoop() {
+    if (m_bCloseRequest.load() || host::QuitRequested()) return;
+    if (!RunHeldLoop(thRanking, &RankingBody, *this, true))
+        Log("The ranking loop could not be started; the game goes on");
 }
 
 std::int32_t cPlayScene::RankingLoop() {

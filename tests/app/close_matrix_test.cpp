@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "data/stage/stage_data.h"
 #include "support/close_matrix.h"
+#include "support/play_fixture.h"
 
 namespace {
 
@@ -30,6 +32,19 @@ std::string StageFailingACheckedAccess() {
 const char* const kStage1 = "data/lvl7/Stage01-1.lvl7";
 // The castle: its signs beside the hero's start hold the game when read.
 const char* const kStage3 = "data/lvl7/Stage03-1.lvl7";
+
+// The story's first stage made a hero over an empty map of 3 by 3 cells: it
+// falls out at once, and its miss opens the miss menu.
+Change HeroFallsOutOfTheFirstStage() {
+    return [] {
+        testplay::PlayFixture::BuildStage(testplay::OpenStage(3, 3, 1, 0));
+        g_StageData.Save("data\\lvl7\\Stage01-1.lvl7_000");
+        g_StageData.SetDefault();
+    };
+}
+// From the title into the story's first stage, as a new game.
+const std::string kIntoTheFirstStory =
+    Taps({{20, "Z"}, {60, "RIGHT"}, {70, "RIGHT"}, {80, "RIGHT"}, {90, "UP"}, {110, "UP"}, {120, "Z"}});
 
 // The frame whose end closes the run.
 std::pair<const std::string, std::string> CloseAt(int n) { return {"QUORVEL_FRAMES", std::to_string(n)}; }
@@ -89,6 +104,8 @@ const Row kRows[] = {
     {"play_frame_of_play_later", Sample(), {CloseAt(150)}, {kStage1}},
     {"play_paused", Sample({Write("keys.txt", Taps({{100, "SPACE"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(130)},
      {kStage1}},
+    {"play_miss_menu", Sample({HeroFallsOutOfTheFirstStage(), Write("keys.txt", kIntoTheFirstStory)}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "play state 2 -> 5"}, CloseAt(400)}},
     {"play_retry", Sample({Write("keys.txt", Taps({{100, "SPACE"}, {110, "DOWN"}, {120, "Z"}}))}),
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}}, {kStage1}},
     // Each holding command as the close finds it holding the game: a message

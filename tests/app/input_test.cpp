@@ -56,6 +56,8 @@ TEST_F(Input, OppositeDirectionsAndTheKeypadNumber) {
         input.Update(0, 3, 60);
         EXPECT_EQ(input.m_wDir, c.dir);
         EXPECT_EQ(input.m_nDirNumber, c.number);
+        // A playback gives the number the keyboard gave for the word.
+        EXPECT_EQ(GetHeldDirNumber(c.dir), c.number);
     }
     // Left wins over right and up over down for the number of a word.
     EXPECT_EQ(GetDirNumber(DIR_LEFT | DIR_RIGHT), 4);

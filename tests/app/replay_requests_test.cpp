@@ -95,6 +95,9 @@ TEST_F(ReplayRequests, SavingWritesTheLogOfTheStageAsked) {
     g_PrevReplay.AddFrame(8, 8);
     g_PrevReplay.m_nSeed = 99;
     g_PrevStageStartData.m_nTotalScore = 55;
+    // The previous log goes with the stage it was recorded on.
+    g_PrevRecordedStage = g_StageData;
+    g_PrevRecordedStage.m_nHitLevel = g_StageData.m_nHitLevel + 3;
     g_PlayData.m_strStage = "data\\lvl7\\Stage01.";
     host::SetDialogAnswers({"user_data/kyl7/now.kyl7_217", "user_data/kyl7/before.kyl7_217", "cancel"});
 
@@ -115,7 +118,9 @@ TEST_F(ReplayRequests, SavingWritesTheLogOfTheStageAsked) {
     EXPECT_EQ(log.m_nSeed, 99);
     EXPECT_EQ(log.m_DirWords, std::vector<std::uint16_t>{8});
     EXPECT_EQ(start.m_nTotalScore, 55);
+    EXPECT_EQ(g_StageData.m_nHitLevel, g_PrevRecordedStage.m_nHitLevel);
     EXPECT_EQ(failedwrite::FilesIn("user_data/kyl7"), 2u);
+    g_PrevRecordedStage.SetDefault();
 }
 
 TEST_F(ReplayRequests, OpeningLoadsTheReplayIntoThePlayAndADamagedOneCloses) {

@@ -208,6 +208,8 @@ TEST(PlayFrame, TheKeyLogIsRecordedAndPlayedBack) {
             g_GameMain.m_nTitleEntry = 0;
             g_Replay = cReplayData();
             g_PrevReplay = cReplayData();
+            g_RecordedStage.SetDefault();
+            g_PrevRecordedStage.SetDefault();
         }
     } restore;
     PlayFixture fixture(Empty(1, 0));
@@ -218,6 +220,15 @@ TEST(PlayFrame, TheKeyLogIsRecordedAndPlayedBack) {
     scene.SetStage(0, 0);
     EXPECT_EQ(g_Replay.m_nSeed, scene.m_nSeed);
     EXPECT_EQ(g_PrevReplay.m_DirWords, (cVector<std::uint16_t>{7})) << "the previous stage's log";
+    // Each log keeps the stage it was recorded on: another stage set up
+    // makes this one the previous log's.
+    const std::int32_t level = g_StageData.m_nHitLevel;
+    EXPECT_EQ(g_RecordedStage.m_nHitLevel, level);
+    g_StageData.m_nHitLevel = level + 1;
+    scene.SetStage(0, 0);
+    EXPECT_EQ(g_PrevRecordedStage.m_nHitLevel, level);
+    EXPECT_EQ(g_RecordedStage.m_nHitLevel, level + 1);
+    g_Replay.Clear();
     scene.m_nState = 2;
     const std::uint16_t words[][2] = {{4, 0}, {4, 0}, {8, 1}};
     for (const auto& [dir, button] : words) {

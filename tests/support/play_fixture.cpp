@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/input.h"
+#include "app/main_window.h"
 #include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "host/messages.h"
@@ -52,8 +53,17 @@ MainWindowRecorder::~MainWindowRecorder() {
 }
 
 LRESULT MainWindowRecorder::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto* self = static_cast<MainWindowRecorder*>(host::GetWindowUserData(hwnd)))
-        self->m_Messages.push_back({message, wParam, lParam});
+    auto* self = static_cast<MainWindowRecorder*>(host::GetWindowUserData(hwnd));
+    if (!self) return 0;
+    self->m_Messages.push_back({message, wParam, lParam});
+    if (message == WM_NAME_ENTRY) {
+        if (cPlayScene* scene = g_pPlayScene.load(); scene && self->m_bAnswerName)
+            scene->m_strRankName = self->m_strName;
+        g_bNameEntryDone = 1;
+    } else if (message >= WM_STAGE_DIALOG && message <= WM_SAVE_REPLAY) {
+        g_bDialogChosen = 1;
+        g_bDialogDone = 1;
+    }
     return 0;
 }
 

@@ -44,7 +44,9 @@ struct Message {
 
 // The main window's stand-in on the test's thread: g_hWnd and g_hMainWnd, the
 // messages they get kept in order (sends arrive at once, posts when the
-// queue is looked at).
+// queue is looked at). Dialog requests are answered at once: the name entry
+// writes the name given to NameEntryAnswer into the play scene's ranking
+// name (none: the name stays), the others count as chosen.
 class MainWindowRecorder {
 public:
     MainWindowRecorder();
@@ -57,12 +59,18 @@ public:
     std::int32_t Count(UINT message, WPARAM wParam);
     std::int32_t Count(UINT message);
     void Clear();
+    void NameEntryAnswer(const std::string& name) {
+        m_strName = name;
+        m_bAnswerName = true;
+    }
 
 private:
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     HWND m_hWnd = nullptr;
     HWND m_hPrevWnd = nullptr, m_hPrevMainWnd = nullptr;
     std::vector<Message> m_Messages;
+    std::string m_strName;
+    bool m_bAnswerName = false;
 };
 
 // The stage already in g_StageData (a stage file the test loaded).
