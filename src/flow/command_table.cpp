@@ -1,40 +1,19 @@
-// The one place that names the code of every command kind. A kind whose
-// issue has not landed yet is "pending": it does what EmptyHook does (its
-// length counts down; as an item command it goes on) and leaves one trace
-// line the first time it runs, so a run shows what it met without a log line.
+// The one place that names the code of every command kind.
 #include "flow/command_table.h"
 
 #include <bitset>
 
 #include "flow/chara_commands.h"
 #include "flow/code_language.h"
+#include "flow/commands.h"
 #include "flow/flow_runner.h"
 #include "flow/status_ops.h"
-#include "host/window/frame_seams.h"
 #include "play/chara_base.h"
 #include "play/pending.h"
+#include "play/play_scene.h"
 #include "platform/base/log.h"
 
 namespace {
-
-void TracePending(std::int32_t kind) {
-    static std::bitset<kCharaCommandCount> traced;
-    if (traced.test(static_cast<std::size_t>(kind))) return;
-    traced.set(static_cast<std::size_t>(kind));
-    host::TraceF("cmd %d pending", kind);
-}
-
-template <std::int32_t Kind>
-std::int32_t PendingHandler(cCharaBase&, cCommand&) {
-    TracePending(Kind);
-    return 0;
-}
-
-template <std::int32_t Kind>
-std::int32_t PendingWorker(cCharaBase&, const cEdCommand&) {
-    TracePending(Kind);
-    return 0;
-}
 
 // The handler of a kind that has a worker: the stored command to its worker.
 template <std::int32_t Kind>
@@ -42,10 +21,31 @@ std::int32_t WorkerHook(cCharaBase& chara, cCommand& command) {
     return g_CommandWorkers[Kind - kFirstWorkerKind](chara, *command.m_pEdCommand);
 }
 
+// ステージクリア: its worker's result asks the frame to end the stage.
+std::int32_t CmdStageClear(cCharaBase& chara, cCommand& command) {
+    PlayScene().m_nStageResult = WorkerHook<kCmdStageClear>(chara, command);
+    return 0;
+}
+
 // Item slots 2 to 21 reach the same workers.
 template <std::int32_t Slot>
 std::int32_t SharedWorker(cCharaBase& chara, const cEdCommand& command) {
     return g_CommandWorkers[Slot + kItemCommandShift - kFirstWorkerKind](chara, command);
+}
+
+// A message of a flow continues a key-wait message that ended just before
+// it in the same flow.
+std::int32_t FlowMessage(cCharaBase& chara, const cEdCommand& command) {
+    const cFlow* flow = PlayScene().m_pCurFlow;
+    return DoMessage(chara, command, flow ? flow->m_bMessageMark : 0);
+}
+
+// Messages of one item's commands continue one another.
+std::int32_t ItemMessage(cCharaBase& chara, const cEdCommand& command) {
+    cPlayScene& scene = PlayScene();
+    DoMessage(chara, command, scene.m_bItemMessageMark);
+    scene.m_bItemMessageMark = 1;
+    return 0;
 }
 
 std::int32_t ItemNothing(cCharaBase&, const cEdCommand&) { return 0; }
@@ -76,8 +76,8 @@ CommandHandler g_CharaCommandTable[kCharaCommandCount] = {
     CmdSummonBlock,      // 13 ブロック召喚
     CmdSummonChara,      // 14 キャラ召喚
     CmdSummonItem,       // 15 アイテム召喚
-    PendingHandler<16>,  // 16 フローの操作
-    WorkerHook<17>,      // 17 ステージクリア
+    CmdFlowOperation,    // 16 フローの操作
+    CmdStageClear,       // 17 ステージクリア
     WorkerHook<18>,      // 18 ゲームウエイト
     WorkerHook<19>,      // 19 メッセージ
     WorkerHook<20>,      // 20 ワープ
@@ -100,30 +100,30 @@ CommandHandler g_CharaCommandTable[kCharaCommandCount] = {
 };
 
 CommandWorker g_CommandWorkers[kWorkerCount] = {
-    PendingWorker<17>,  // ステージクリア: DoStageClear
-    PendingWorker<18>,  // ゲームウエイト: DoGameWait
-    PendingWorker<19>,  // メッセージ: DoMessage
-    PendingWorker<20>,  // ワープ: DoWarp
-    PendingWorker<21>,  // ターゲットの設定: DoSetTarget
-    DoStatusOperation,  // ステータスの操作
-    PendingWorker<23>,  // ステータスの操作2: DoStatusOperation2
-    PendingWorker<24>,  // アイテムの取得: DoGetItem
-    PendingWorker<25>,  // グラフィックの変更: DoChangeGraphic
-    PendingWorker<26>,  // 基本アニメセットの変更: DoChangeAnimSet
-    PendingWorker<27>,  // アニメの実行: DoPlayAnim
-    PendingWorker<28>,  // エフェクトの実行: DoPlayEffect
-    PendingWorker<29>,  // キャラエフェクトの実行: DoCharaEffect
-    PendingWorker<30>,  // 画面エフェクトの実行: DoScreenEffect
-    PendingWorker<31>,  // ピクチャーの表示: DoShowPicture
-    PendingWorker<32>,  // 画面の色を変更: DoChangeScreenColor
-    PendingWorker<33>,  // 背景の変更: DoChangeBackground
-    PendingWorker<34>,  // 効果音の再生: DoPlaySE
-    PendingWorker<35>,  // BGMの再生: DoPlayBGM
-    DoExecCode,         // コードの実行
+    DoStageClear,         // ステージクリア
+    DoGameWait,           // ゲームウエイト
+    FlowMessage,          // メッセージ
+    DoWarp,               // ワープ
+    DoSetTarget,          // ターゲットの設定
+    DoStatusOperation,    // ステータスの操作
+    DoStatusOperation2,   // ステータスの操作2
+    DoGetItem,            // アイテムの取得
+    DoChangeGraphic,      // グラフィックの変更
+    DoChangeAnimSet,      // 基本アニメセットの変更
+    DoPlayAnim,           // アニメの実行
+    DoPlayEffect,         // エフェクトの実行
+    DoCharaEffect,        // キャラエフェクトの実行
+    DoScreenEffect,       // 画面エフェクトの実行
+    DoShowPicture,        // ピクチャーの表示
+    DoChangeScreenColor,  // 画面の色を変更
+    DoChangeBackground,   // 背景の変更
+    DoPlaySE,             // 効果音の再生
+    DoPlayBGM,            // BGMの再生
+    DoExecCode,           // コードの実行
 };
 
 CommandWorker g_ItemCommandTable[kItemCommandCount] = {
-    ItemNothing,       ItemFlowChange,    SharedWorker<2>,   SharedWorker<3>,   SharedWorker<4>,
+    ItemNothing,       ItemFlowChange,    SharedWorker<2>,   SharedWorker<3>,   ItemMessage,
     SharedWorker<5>,   SharedWorker<6>,   SharedWorker<7>,   SharedWorker<8>,   SharedWorker<9>,
     SharedWorker<10>,  SharedWorker<11>,  SharedWorker<12>,  SharedWorker<13>,  SharedWorker<14>,
     SharedWorker<15>,  SharedWorker<16>,  SharedWorker<17>,  SharedWorker<18>,  SharedWorker<19>,

@@ -11,16 +11,8 @@
 class cCharaBase;
 struct SurfaceData;
 
-// The command kinds that later issues build stand as "pending" entries of
-// the command tables (flow/command_table.cpp), each named there by the
-// handler or worker that replaces it.
-
 // "Swords and items in play": フローの変更 of an item; nothing yet.
 void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
 // "Swords and items in play": cItem::Draw: draws nothing; cShot::SwordStep:
 //   1 (a sword ends at its first step); a sword draws nothing.
-
-// "The other commands and holds, screen and character effects, pop-ups and
-// pictures", its commands and holds:
-//   cWaitState::Set: the wait state as the holding commands set it.

@@ -7,6 +7,7 @@
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "host/messages.h"
+#include "host/window/frame_seams.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/removal.h"
@@ -173,6 +174,7 @@ bool cPlayScene::MarkCrushed(cBlockInstance& cell, std::int32_t column, std::int
 void cPlayScene::ChangeBGM(std::int32_t music, std::int32_t loop) {
     g_PlayData.m_nStageBgmLoop = loop;
     host::SendMessage(g_hWnd.load(), WM_PLAY_MUSIC, 4, music);
+    host::TraceF("bgm %d %d", music, loop);
 }
 
 cVector<std::int32_t> MakeAttackSteps(std::int32_t n, std::int32_t v) {

@@ -19,9 +19,7 @@ void SetTarget(cGameObject& holder, cCharaBase* target) {
     if (!slot) return;
     if (*slot == target) {
         // Already held: the list names the holder once.
-        if (target && std::find(target->m_Targeters.begin(), target->m_Targeters.end(), &holder) ==
-                          target->m_Targeters.end())
-            target->m_Targeters.push_back(&holder);
+        if (target && !ContainsPtr(target->m_Targeters, &holder)) target->m_Targeters.push_back(&holder);
         return;
     }
     if (*slot) VecErasePtr((*slot)->m_Targeters, &holder);

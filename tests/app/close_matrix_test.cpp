@@ -30,6 +30,8 @@ std::string StageFailingACheckedAccess() {
 }
 
 const char* const kStage1 = "data/lvl7/Stage01-1.lvl7";
+// The castle: its signs beside the hero's start hold the game when read.
+const char* const kStage3 = "data/lvl7/Stage03-1.lvl7";
 
 // The story's first stage made a hero over an empty map of 3 by 3 cells: it
 // falls out at once, and its miss opens the miss menu.
@@ -106,6 +108,16 @@ const Row kRows[] = {
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "play state 2 -> 5"}, CloseAt(400)}},
     {"play_retry", Sample({Write("keys.txt", Taps({{100, "SPACE"}, {110, "DOWN"}, {120, "Z"}}))}),
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}}, {kStage1}},
+    // Each holding command as the close finds it holding the game: a message
+    // waiting for its key, the controls picture, a game wait, an effect.
+    {"hold_key_wait_message", Sample({Write("keys.txt", Taps({{100, "UP"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "hold 1"}, CloseAt(600)}, {kStage3}},
+    {"hold_picture", Sample({Write("keys.txt", Taps({{100, "DOWN"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "hold 3"}, CloseAt(600)}, {kStage3}},
+    {"hold_game_wait", Sample({Write("keys.txt", Taps({{100, "DOWN"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "hold 0"}, CloseAt(600)}, {kStage3}},
+    {"hold_effect", Sample({Write("keys.txt", Taps({{100, "DOWN"}}))}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "hold 2"}, CloseAt(600)}, {kStage3}},
 };
 
 class Closes : public ::testing::TestWithParam<Row> {};

@@ -47,6 +47,9 @@ TEST_F(Dispatch, EveryKindReachesItsOwnEntry) {
 
 TEST_F(Dispatch, ItemSlotsTwoToTwentyOneShareTheWorkersOfKindsSeventeenOn) {
     for (std::int32_t slot = 2; slot < kItemCommandCount; ++slot) {
+        // An item's message continues the item's previous message, not a
+        // flow's: it has a worker of its own (tested with the messages).
+        if (slot == kCmdMessage - kItemCommandShift) continue;
         SCOPED_TRACE(slot);
         const testflow::ScopedWorker recorder(slot + 15, testflow::RecordWorker);
         Exec(testflow::Command(slot + 15, "c"));
@@ -98,16 +101,11 @@ TEST_F(Dispatch, TheOtherVocabularyAndTypesOutsideTheTablesRunAsTheEmptyCommand)
 }
 
 // Kinds that later issues build trace once and leave the log clean (the
-// issue that builds 30 and 33 moves this to kinds still pending); flows
+// issue that builds 8 and 9 moves this to kinds still pending); flows
 // trace their starts and ends by serial, number and trigger.
-TEST_F(Dispatch, PendingKindsAndFlowsLeaveTraceLines) {
+TEST_F(Dispatch, FlowsLeaveTraceLines) {
     setenv("QUORVEL_TRACE", "trace.txt", 1);
     host::ResetFrameSeams();
-    for (int i = 0; i < 2; ++i) {
-        Exec(testflow::Command(30));
-        Exec(testflow::Command(33));
-        RunItemCommand(chara, testflow::ItemCommand(33 - 15));
-    }
     const testflow::ScopedHandler recorder(22, testflow::RecordHandler);
     cCharaData def = testplay::CharaDef();
     def.m_FlowList.push_back(testflow::Flow(18, {testflow::Command(22, {}, true)}));
@@ -116,8 +114,7 @@ TEST_F(Dispatch, PendingKindsAndFlowsLeaveTraceLines) {
     unsetenv("QUORVEL_TRACE");
     host::ResetFrameSeams();
     const std::string serial = std::to_string(starter.m_nSerial);
-    EXPECT_EQ(testfiles::Read("trace.txt"), "0 cmd 30 pending\n0 cmd 33 pending\n0 flow " + serial +
-                                                " 0 start 18\n0 flow " + serial + " 0 end\n");
+    EXPECT_EQ(testfiles::Read("trace.txt"), "0 flow " + serial + " 0 start 18\n0 flow " + serial + " 0 end\n");
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
 }
 

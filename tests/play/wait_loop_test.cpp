@@ -19,6 +19,7 @@
 #include "platform/base/log.h"
 #include "platform/base/timer.h"
 #include "support/files.h"
+#include "support/paced_holds.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -27,37 +28,8 @@ using testplay::PlayFixture;
 
 // Frames paced on the virtual clock, so that each tick of a loop is one
 // frame of the key script.
-class HoldTest : public ::testing::Test {
+class HoldTest : public ::testing::Test, protected testplay::PacedHolds {
 protected:
-    HoldTest() {
-        host::SetClockKind(host::ClockKind::Virtual);
-        ResetTimers();
-        g_bActive = 1;
-        g_bFrameLimit = 1;
-        g_GameMain.m_nFrameRate = 60;
-    }
-    ~HoldTest() override {
-        unsetenv("QUORVEL_KEYS");
-        host::ResetFrameSeams();
-        host::ReleaseAllKeys();
-        g_bActive = 0;
-        g_bFrameLimit = 0;
-        host::SetClockKind(host::ClockKind::Real);
-    }
-    // The keys held from each frame on.
-    static void Keys(const std::string& script) {
-        testfiles::Write("keys.txt", script);
-        setenv("QUORVEL_KEYS", "keys.txt", 1);
-        host::ResetFrameSeams();
-    }
-    // Runs f on another thread once thPause is running.
-    template <class F>
-    static std::thread WhenHolding(F f) {
-        return std::thread([f] {
-            while (!thPause.IsRunning() || thPause.m_dwThreadId.load() == 0) std::this_thread::yield();
-            f();
-        });
-    }
     PlayFixture fixture;
 };
 

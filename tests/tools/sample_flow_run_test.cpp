@@ -85,8 +85,9 @@ TEST(SampleFlowRun, TheCastlesBossStompsAtFullHPAndTheFairyGreetsAtMostOnce) {
     const std::uint32_t play = PlayStarts(trace);
     ASSERT_GT(play, 0u) << trace;
     // Serials: the hero 0, then the stage's characters row by row: the
-    // switch, the bat, a ghost, the fairy (4), ... King Puni (9).
-    const testtrace::FlowFrames boss = testtrace::FlowLines(trace, 9), fairy = testtrace::FlowLines(trace, 4);
+    // switch, the bat, a ghost, the two signs at the start, the fairy (6),
+    // ... King Puni (11).
+    const testtrace::FlowFrames boss = testtrace::FlowLines(trace, 11), fairy = testtrace::FlowLines(trace, 6);
     ASSERT_TRUE(boss.count(1)) << trace;
     EXPECT_EQ(boss.at(1), Frames{play + 1}) << "the stomp, 30 seconds long";
     EXPECT_FALSE(boss.count(0)) << "no fury at full HP";

@@ -172,7 +172,8 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
 
     // King Puni: below half his HP the fury flow, listed first in the run
     // group it shares with his stomp; the screen shakes on each hit; his fall
-    // flashes it, runs a code command and clears the stage.
+    // flashes it, runs a code command, holds the game on an explosion and
+    // clears the stage.
     const cVector<cEdFlow>& boss = Flows("boss");
     ASSERT_EQ(boss.size(), 4u);
     ASSERT_EQ(boss[0].m_CondList.size(), 1u);
@@ -192,7 +193,9 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_EQ(boss[2].m_CommandList[1].m_pShot->m_nSummonIndex, 3);
     EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
     EXPECT_EQ(boss[3].m_nTrigger, 3);
-    EXPECT_EQ(Types(boss[3]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdStageClear}));
+    EXPECT_EQ(Types(boss[3]), (std::vector<int>{kCmdScrEffect, kCmdCode, kCmdEffect, kCmdStageClear}));
+    EXPECT_EQ(boss[3].m_CommandList[2].m_Params[0], sample::kEffectExplosion);
+    EXPECT_EQ(boss[3].m_CommandList[2].m_Params[7], 1) << "it holds";
     EXPECT_EQ(boss[3].m_CommandList[0].m_Params[0], sample::kScrFxFlash);
     EXPECT_EQ(boss[3].m_CommandList[1].m_strText, "sys.score = sys.score + 1000");
     // He roars as a stomp ends: the fan's animation, scheduled before it.
@@ -204,6 +207,34 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     // The fan steps by 30 degrees.
     EXPECT_EQ(boss[1].m_CommandList[1].m_pShot->m_PatternParams[0], 30);
     EXPECT_EQ(boss[1].m_CommandList[1].m_pShot->m_nSpread, 0);
+
+    // The two signs at the castle's start are read with Up or Down: two
+    // held key-wait messages in a row, the first counting the coins; the
+    // controls held, a wait, a held sparkle, a wave, the charm and the
+    // boss's tune.
+    const cVector<cEdFlow>& guide = Flows("guide");
+    ASSERT_EQ(guide.size(), 1u);
+    ASSERT_EQ(guide[0].m_KeyCondList.size(), 1u);
+    EXPECT_EQ(guide[0].m_KeyCondList[0].m_Keys[3], 1);
+    EXPECT_EQ(guide[0].m_CondList.size(), 1u);
+    EXPECT_EQ(Types(guide[0]), (std::vector<int>{kCmdMessage, kCmdMessage}));
+    for (const cEdCommand& message : guide[0].m_CommandList) {
+        EXPECT_EQ(message.m_Params[6], 0) << "until the key";
+        EXPECT_EQ(message.m_Params[8], 1) << "held";
+    }
+    EXPECT_NE(guide[0].m_CommandList[0].m_strText.find("#C1"), std::string::npos);
+    EXPECT_EQ(guide[0].m_CommandList[0].m_Params[9], 1) << "expanded";
+    const cVector<cEdFlow>& notice = Flows("notice");
+    ASSERT_EQ(notice.size(), 1u);
+    ASSERT_EQ(notice[0].m_KeyCondList.size(), 1u);
+    EXPECT_EQ(notice[0].m_KeyCondList[0].m_Keys[4], 1);
+    EXPECT_EQ(Types(notice[0]),
+              (std::vector<int>{kCmdPicture, kCmdGameWait, kCmdEffect, kCmdScrEffect, kCmdTakeItem, kCmdBgm}));
+    EXPECT_EQ(notice[0].m_CommandList[0].m_Params[0], sample::kPictureControls);
+    EXPECT_EQ(notice[0].m_CommandList[0].m_Params[10], 1);
+    EXPECT_EQ(notice[0].m_CommandList[2].m_Params[0], sample::kEffectSparkle);
+    EXPECT_EQ(notice[0].m_CommandList[3].m_Params[0], sample::kScrFxWave);
+    EXPECT_EQ(notice[0].m_CommandList[5].m_Params, (cVector<std::int32_t>{6, 1})) << "the boss's tune, looping";
 
     // The sign only stands where it is placed; the switch, once the hero is
     // near, erases the eleven cells of the door's column.

@@ -1,7 +1,8 @@
 // Sample stages played by the real binary, headless: the first stage's
 // set-up, states, banner over the field of play and pause menu on the
 // sample's bitmaps, a retry and the quit of a test play; the yard's spring,
-// coin and pit.
+// coin and pit; the castle's signs that hold the game, and a close in one of
+// their holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +171,99 @@ TEST(SampleStageRun, TheYardsSpringCoinAndPit) {
     EXPECT_GT(coinFrame, springs[0]);
     EXPECT_LT(coinFrame, springs[1]);
     EXPECT_EQ(falls, 1) << "the slime over the pit; the other rides the lift";
+}
+
+// The frame of each line of a trace that ends with text, in order.
+std::vector<int> FramesOf(const std::string& trace, const std::string& text) {
+    std::vector<int> frames;
+    for (std::size_t at = trace.find(" " + text + "\n"); at != std::string::npos;
+         at = trace.find(" " + text + "\n", at + 1)) {
+        const std::size_t lineStart = trace.rfind('\n', at) + 1;
+        frames.push_back(std::stoi(trace.substr(lineStart, at - lineStart)));
+    }
+    return frames;
+}
+
+bool Differ(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (a.At(x, y) != b.At(x, y)) return true;
+    return false;
+}
+
+// Stage 3: the guide beside the hero, read with Up, holds the game on two
+// key-wait messages (the first opens after 10 frames with sound 11 and
+// zooms; the second follows at once, without either); the notice, read with
+// Down, holds the controls for 2 s, waits 1 s, holds a sparkle, and starts
+// the boss's tune.
+TEST(SampleStageRun, TheCastleSignsHoldTheGame) {
+    samplefolder::Copy("castle");
+    testfiles::Write("castle/keys.txt", "100 UP\n101\n128 Z\n129\n160 Z\n161\n200 DOWN\n201\n");
+    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "castle",
+                                                {{"QUORVEL_CLOCK", "virtual"},
+                                                 {"QUORVEL_KEYS", "keys.txt"},
+                                                 {"QUORVEL_TRACE", "trace.txt"},
+                                                 {"QUORVEL_SHOTS", "shots"},
+                                                 {"QUORVEL_SHOT_AT", "95,104,120,150,250"},
+                                                 {"QUORVEL_FRAMES", "450"}},
+                                                {"data/lvl7/Stage03-1.lvl7"});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::string trace = testfiles::Read("castle/trace.txt");
+    std::size_t at = 0;
+    for (const char* line : {"100 0x405 11\n", "100 hold 1\n", "128 0x405 1\n", "128 hold end 27\n", "128 hold 1\n",
+                             "160 0x405 1\n", "160 hold end 31\n", " hold 3\n", " hold end 120\n", " hold 0\n",
+                             " hold end 60\n", " hold 2\n", " hold end 24\n", " bgm 6 1\n"}) {
+        const std::size_t found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "no \"" << line << "\" after offset " << at << " in\n" << trace;
+        at = found;
+    }
+    EXPECT_EQ(FramesOf(trace, "0x405 11").size(), 1u) << "the first message's sound only";
+
+    const Screenshot before("castle/shots/frame-000095.bmp"), zoom("castle/shots/frame-000104.bmp"),
+        first("castle/shots/frame-000120.bmp"), second("castle/shots/frame-000150.bmp"),
+        picture("castle/shots/frame-000250.bmp");
+    ASSERT_TRUE(before.Valid() && zoom.Valid() && first.Valid() && second.Valid() && picture.Valid());
+    // Over the signs, above the hero's start: the growing window, then the
+    // text; the second message's text is another.
+    EXPECT_TRUE(Differ(before, zoom, 0, 300, 320, 400));
+    EXPECT_TRUE(Differ(zoom, first, 0, 300, 320, 400));
+    EXPECT_TRUE(Differ(first, second, 0, 300, 320, 400));
+    // The controls in the middle of the screen.
+    EXPECT_TRUE(Differ(before, picture, 240, 200, 400, 280));
+}
+
+// On the real clock, the run closed while the guide's first message waits
+// for its key: the close request ends the hold at once, the close is asked
+// again, and the program ends cleanly.
+TEST(SampleStageRun, AClosedWindowEndsAHeldMessage) {
+    samplefolder::Copy("castle_close");
+    testfiles::Write("castle_close/keys.txt", "100 UP\n101\n");
+    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "castle_close",
+                                                {{"QUORVEL_KEYS", "keys.txt"},
+                                                 {"QUORVEL_TRACE", "trace.txt"},
+                                                 {"QUORVEL_FRAMES", "115"}},
+                                                {"data/lvl7/Stage03-1.lvl7"}, 15000);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::string trace = testfiles::Read("castle_close/trace.txt");
+    const std::vector<int> closes = FramesOf(trace, "WM_CLOSE");
+    ASSERT_EQ(closes.size(), 2u) << trace;
+    // In order: the close, its request, the hold's end, the close again.
+    const std::size_t request = trace.find(" close request\n"), end = trace.find(" hold end ", request),
+                      again = trace.rfind(" WM_CLOSE\n");
+    ASSERT_NE(request, std::string::npos) << trace;
+    EXPECT_LT(trace.find(" WM_CLOSE\n"), request);
+    ASSERT_NE(end, std::string::npos) << trace;
+    EXPECT_LT(end, again) << trace;
+    // The hold ends at the tick that finds the request (the frame count of
+    // the window's thread runs on while the game ends, so the second close
+    // may carry a later frame).
+    const auto frameAt = [&](std::size_t at) {
+        const std::size_t lineStart = trace.rfind('\n', at) + 1;
+        return std::stoi(trace.substr(lineStart, at - lineStart));
+    };
+    EXPECT_LE(frameAt(end) - frameAt(request), 1) << "the hold ended within its tick\n" << trace;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sample/catalogue.h"
 #include "sample/common_palette.h"
 #include "sample/music.h"
+#include "sample/project.h"
 #include "sample/stage_grid.h"
 #include "support/files.h"
 #include "support/main_window_probe.h"
@@ -162,14 +163,20 @@ TEST_F(SampleStages, ThePaletteGivesEachNameWhatItDoes) {
     const auto commands = [&](const char* name) {
         return VecAt(palette.m_Items, sample::PaletteItemIndex(name)).m_CommandList;
     };
+    // A coin also counts itself in C1, which a sign of the castle reads.
+    ASSERT_EQ(commands("coin").size(), 2u);
+    EXPECT_EQ(commands("coin")[1].m_strText, "C1 = C1 + 1");
     for (const auto& [name, code] :
          {std::pair{"coin", "sys.score = sys.score + 10"}, std::pair{"gem", "sys.score = sys.score + 100"},
           std::pair{"heart", "pl.hp = pl.hp + 1"}, std::pair{"oneup", "sys.life = sys.life + 1"}}) {
-        ASSERT_EQ(commands(name).size(), 1u) << name;
+        ASSERT_GE(commands(name).size(), 1u) << name;
         EXPECT_EQ(commands(name)[0].m_bItem, 1);
         EXPECT_EQ(commands(name)[0].m_nType, kCmdCode - kItemCommandShift);
         EXPECT_EQ(commands(name)[0].m_strText, code);
     }
+    ASSERT_EQ(commands("charm").size(), 1u);
+    EXPECT_EQ(commands("charm")[0].m_nType, kCmdCharaEffect - kItemCommandShift);
+    EXPECT_EQ(commands("charm")[0].m_Params[0], sample::kCharaFxBlink);
     ASSERT_EQ(commands("star").size(), 1u);
     EXPECT_EQ(commands("star")[0].m_nType, kCmdStageClear - kItemCommandShift);
     EXPECT_EQ(commands("star")[0].m_Params, (cVector<std::int32_t>{0, 0, 0, 0, 0}));

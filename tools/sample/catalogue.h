@@ -93,7 +93,8 @@ inline int BlockImage(std::string_view name) {
 // The characters and items the stages can place, by the names the stage
 // legend uses.
 inline constexpr const char* kCastNames[] = {"hero",   "slime", "bat",   "turret", "lift",  "boss",
-                                             "sign",   "switch", "frog", "spike",  "ghost", "fairy"};
-inline constexpr const char* kItemNames[] = {"coin", "gem", "heart", "oneup", "star", "key"};
+                                             "sign",   "switch", "frog", "spike",  "ghost", "fairy",
+                                             "guide",  "notice"};
+inline constexpr const char* kItemNames[] = {"coin", "gem", "heart", "oneup", "star", "key", "charm"};
 
 }  // namespace sample

@@ -84,6 +84,8 @@ constexpr CastMember kCast[] = {
     {"spike", "トゲトゲ", kSpikeImage, kSetPlain, 2, 1, 150, 0, 0},
     {"ghost", "オバケ", kGhostImage, kSetSway, 3, 1, 300, 1, 0},
     {"fairy", "ルミ", kFairyImage, kSetSway, 1, 0, 0, 1, 2},
+    {"guide", "案内の立て札", kSignImage, kSetPlain, 1, 0, 0, 0, 2},
+    {"notice", "お知らせの立て札", kSignImage, kSetPlain, 1, 0, 0, 0, 2},
 };
 static_assert(std::size(kCast) == std::size(kCastNames));
 
@@ -131,16 +133,19 @@ struct ItemKind {
     const char* sound;  // database sound
     const char* code;   // what taking it does, as a code command run on the player; null: nothing
     bool goal;          // taking it clears the stage
+    int charaEffect = 0;  // a character effect it starts on the player
 };
 
 // In the order of kItemNames.
 constexpr ItemKind kItemKinds[] = {
-    {"コイン", kCoinImage, "コイン", "sys.score = sys.score + 10", false},
+    {"コイン", kCoinImage, "コイン", "sys.score = sys.score + 10", false},  // and counted in C1
     {"宝石", kGemImage, "宝石", "sys.score = sys.score + 100", false},
     {"ハート", kHeartImage, "回復", "pl.hp = pl.hp + 1", false},
     {"1UP", kOneUpImage, "1UP", "sys.life = sys.life + 1", false},
     {"ゴールの星", kStarImage, "ゴール", nullptr, true},
     {"鍵", kKeyImage, "スイッチ", nullptr, false},
+    // Never placed: a sign gives it to the hero by command.
+    {"お守り", kGemImage, "スイッチ", nullptr, false, kCharaFxBlink},
 };
 
 // An item command of a character command type, its parameters all 0 but
@@ -167,6 +172,12 @@ cItemData Item(const ItemKind& kind) {
         code.m_strText = kind.code;
         item.m_CommandList.push_back(code);
     }
+    if (std::string_view(kind.title) == "コイン") {
+        cEdCommand count = ItemCommand(kCmdCode);
+        count.m_strText = "C1 = C1 + 1";
+        item.m_CommandList.push_back(count);
+    }
+    if (kind.charaEffect != 0) item.m_CommandList.push_back(ItemCommand(kCmdCharaEffect, {kind.charaEffect, 0, 0}));
     // Kind 0 of the stage clear goes on to the next stage of the world map.
     if (kind.goal) item.m_CommandList.push_back(ItemCommand(kCmdStageClear, {0}));
     return item;

@@ -5,7 +5,11 @@
 // the fairy greets the hero once when he comes near, a slime shot dead leaves
 // a coin, the castle's switch opens its door, and King Puni stomps about
 // (faster once below half his HP), shakes the screen and calls a bat when
-// hit and ends the stage when he falls. A stage may greet the hero as it opens.
+// hit and ends the stage when he falls after a held explosion. Two signs
+// beside the hero's start in the castle speak when he reads them: one (Up)
+// holds the game on two messages, the other (Down) shows the controls and
+// plays with effects and music.
+// A stage may greet the hero as it opens.
 //
 // Every command is built with exactly the parameters its command table
 // gives, so writing the palette has nothing to repair.
@@ -18,6 +22,8 @@
 
 #include "data/flow/command_info.h"
 #include "sample/catalogue.h"
+#include "sample/common_palette.h"
+#include "sample/music.h"
 #include "sample/project.h"
 #include "sample/sounds.h"
 
@@ -28,16 +34,14 @@ namespace {
 // Key entries of a key condition: direction logs first, then the buttons.
 constexpr std::size_t kKeyLeft = 1;
 constexpr std::size_t kKeyRight = 2;
+constexpr std::size_t kKeyUp = 3;
+constexpr std::size_t kKeyDown = 4;
 constexpr std::size_t kKeyButton1 = 11;  // Z: jump
 constexpr std::size_t kKeyButton2 = 12;  // X: shoot
 
 // Command types the shared table leaves unnamed.
 constexpr std::int32_t kCmdGroundTurnMove = 3;
 constexpr std::int32_t kCmdJump = 10;
-constexpr std::int32_t kCmdMessage = 19;
-constexpr std::int32_t kCmdSummonBlock = 13;
-constexpr std::int32_t kCmdSummonChara = 14;
-constexpr std::int32_t kCmdSummonItem = 15;
 
 // Steering kinds of a shot.
 constexpr std::int8_t kSteerAimHero = 1;
@@ -228,6 +232,21 @@ cEdCommand Message(const char* text, std::int32_t tenths) {
     return command;
 }
 
+// A message above the speaker that holds the game until the advance key;
+// with expand, its variable references ("#C1") show their values.
+cEdCommand HeldMessage(const char* text, bool expand) {
+    cEdCommand command = Command(kCmdMessage, {1, 0, 0, 0, 0, 1, 0, 0, 1, expand ? 1 : 0});
+    command.m_strText = text;
+    return command;
+}
+
+// A sign read with a key (Up or Down) while the hero stands beside it.
+cEdFlow Reading(std::size_t key, std::initializer_list<cEdCommand> commands) {
+    cEdFlow flow = KeyFlow(key, false, commands);
+    flow.m_CondList.push_back(HeroWithin(3));
+    return flow;
+}
+
 cVector<cEdFlow> HeroFlows() {
     // One tenth a step, restarted while the key stays down: the walk stops
     // as soon as the key is let go. Both walks are one run group, so with
@@ -270,9 +289,11 @@ cVector<cEdFlow> BossFlows() {
     cEdCommand shake = Command(kCmdScrEffect, {kScrFxQuake, 0, 0});
     shake.m_bNoWait = 1;
     cEdFlow hurt = Flow(kOnDamage, {shake, Summon(kCmdSummonChara, PaletteIndex(kCastNames, "bat"), "ボスの咆哮")});
-    // Defeated: a flash, a bonus on top of his score, and the stage is won.
+    // Defeated: a flash, a bonus on top of his score, a big explosion that
+    // holds the game while it lasts, and the stage is won.
     cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}),
                                        Code("sys.score = sys.score + 1000"),
+                                       Command(kCmdEffect, {kEffectExplosion, 1, 0, 0, 0, 0, 200, 1}),
                                        Command(kCmdStageClear, {0, 0, 0, 0, 0})});
     return {fury, stomp, hurt, defeated};
 }
@@ -341,6 +362,22 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
         touched.m_CondList.push_back(HeroWithin(2));
         touched.m_CondList.push_back(StageVarIs(2, 0));
         return {touched};
+    }
+    if (name == "guide") {
+        // Two messages in a row: the second follows the first at once.
+        return {Reading(kKeyUp, {HeldMessage("コインを#C1まいあつめたね！", true),
+                                 HeldMessage("おくにキング・プニがいるよ。きをつけて！", false)})};
+    }
+    if (name == "notice") {
+        // The controls for two seconds, a second's pause, a sparkle over the
+        // sign, the castle waving, the hero blinking (a charm taken by
+        // command) and the boss's tune.
+        return {Reading(kKeyDown, {Command(kCmdPicture, {kPictureControls, 0, 0, 0, 0, 0, 1, 100, 2, 20, 1}),
+                         Command(kCmdGameWait, {10}),
+                         Command(kCmdEffect, {kEffectSparkle, 1, 0, 0, 0, 0, 200, 1}),
+                         Command(kCmdScrEffect, {kScrFxWave, 0, 0}),
+                         Command(kCmdTakeItem, {0, PaletteItemIndex("charm")}),
+                         Command(kCmdBgm, {TuneNumber("bgm\\Boss"), 1})})};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 // the frame finishes and the program closes by its normal path.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -82,6 +83,12 @@ inline void VecResize1(std::vector<std::uint8_t>& v, std::uint32_t count, std::u
 inline void ShiftBytesRight(std::vector<std::uint8_t>& v, std::int32_t k) {
     if (k < 0 || static_cast<std::size_t>(k) >= v.size()) return;
     for (std::size_t i = v.size() - 1; i > static_cast<std::size_t>(k); --i) v[i] = v[i - 1];
+}
+
+// 1 when p is in the vector.
+template <class T, class A>
+std::int32_t ContainsPtr(const std::vector<T*, A>& v, const T* p) {
+    return std::find(v.begin(), v.end(), p) != v.end() ? 1 : 0;
 }
 
 // Removes every element equal to p, keeping the order of the others.
