@@ -100,14 +100,16 @@ const Row kRows[] = {
     // banner, the frame of play, the pause menu, a retry's set-up.
     {"play_fading_in", Sample(), {CloseAt(5)}, {kStage1}},
     {"play_start_banner", Sample(), {{"QUORVEL_CLOSE_ON", "play state 0 -> 1"}}, {kStage1}},
-    {"play_frame_of_play", Sample(), {{"QUORVEL_CLOSE_ON", "play state 1 -> 2"}}, {kStage1}},
+    // A row closing on a trace line names a later last frame, or the
+    // matrix's frame 60 would close it before the line comes.
+    {"play_frame_of_play", Sample(), {{"QUORVEL_CLOSE_ON", "play state 1 -> 2"}, CloseAt(200)}, {kStage1}},
     {"play_frame_of_play_later", Sample(), {CloseAt(150)}, {kStage1}},
     {"play_paused", Sample({Write("keys.txt", Taps({{100, "SPACE"}}))}), {{"QUORVEL_KEYS", "keys.txt"}, CloseAt(130)},
      {kStage1}},
     {"play_miss_menu", Sample({HeroFallsOutOfTheFirstStage(), Write("keys.txt", kIntoTheFirstStory)}),
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "play state 2 -> 5"}, CloseAt(400)}},
     {"play_retry", Sample({Write("keys.txt", Taps({{100, "SPACE"}, {110, "DOWN"}, {120, "Z"}}))}),
-     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}}, {kStage1}},
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}, CloseAt(200)}, {kStage1}},
     // Each holding command as the close finds it holding the game: a message
     // waiting for its key, the controls picture, a game wait, an effect.
     {"hold_key_wait_message", Sample({Write("keys.txt", Taps({{100, "UP"}}))}),
