@@ -54,7 +54,7 @@ cScrEffectData Defaults(std::int32_t kind) {
 void BM_ScreenEffect(benchmark::State& state) {
     const auto kind = static_cast<std::int32_t>(state.range(0));
     SetUpScreen();
-    testplay::StageSpec stage;
+    testplay::StageLayout stage;
     stage.grid = {std::string(40, '.'), std::string(40, '.'), std::string(20, '.') + "H" + std::string(19, '.'),
                  std::string(40, '.')};
     testplay::PlayFixture play(stage);

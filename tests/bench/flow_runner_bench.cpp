@@ -60,7 +60,7 @@ void SearchedLogs() {
 }
 
 void BM_FlowFrame(benchmark::State& state) {
-    testplay::StageSpec layout;
+    testplay::StageLayout layout;
     layout.grid.assign(12, std::string(300, '.'));
     layout.grid[10][1] = 'H';
     layout.level = 10;
@@ -90,7 +90,7 @@ BENCHMARK(BM_FlowFrame)->Unit(benchmark::kMicrosecond);
 
 // The sequence of one character on those logs, alone.
 void BM_KeyCheck(benchmark::State& state) {
-    testplay::StageSpec layout;
+    testplay::StageLayout layout;
     layout.level = 10;
     PlayFixture fixture(layout);
     cChara& chara = fixture.AddChara(FourFlows(), 0, 0);

@@ -11,10 +11,10 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 // A floor on the last row, n = 10.
-StageSpec Field(std::int32_t width, std::int32_t height) { return testplay::OpenStage(width, height, 1, 1, height - 1, 10); }
+StageLayout Field(std::int32_t width, std::int32_t height) { return testplay::OpenStage(width, height, 1, 1, height - 1, 10); }
 
 cChara& Add(PlayFixture& fixture, std::int32_t column, std::int32_t row, std::uint8_t layer, std::uint8_t move,
             bool block) {

@@ -16,12 +16,12 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 constexpr std::int32_t kWidth = bench::kBigStageWidth, kHeight = bench::kBigStageHeight;
 constexpr std::int32_t kCharas = bench::kBigStageCharas;
 
-StageSpec BigStage() { return testplay::OpenStage(kWidth, kHeight, 1, kHeight - 2, kHeight - 1, 10); }
+StageLayout BigStage() { return testplay::OpenStage(kWidth, kHeight, 1, kHeight - 2, kHeight - 1, 10); }
 
 // The passes of a sub-step that the objects run on their own: invincibility,
 // edges, previous positions, the step, the moves with gravity between, the
@@ -82,7 +82,7 @@ BENCHMARK(BM_CharaCopy)->Unit(benchmark::kMicrosecond);
 
 // The stage of the stage benchmark, at level 10.
 void BuildBigStage() {
-    PlayFixture::BuildStage(StageSpec{{"H"}, 10, 0.4});
+    PlayFixture::BuildStage(StageLayout{{"H"}, 10, 0.4});
     g_StageData.m_Charas.clear();
     g_StageData.m_Blocks.clear();
     bench::BuildBigStage(g_StageData);
@@ -102,7 +102,7 @@ BENCHMARK(BM_SetStage)->Unit(benchmark::kMillisecond);
 // judgements, the off-screen removal, the attack and item judgements (the
 // flows and the shot pass stand in until their issues land).
 void BM_PlayFrame(benchmark::State& state) {
-    StageSpec layout = testplay::OpenStage(kWidth, kHeight, 5, 5, -1, 10);
+    StageLayout layout = testplay::OpenStage(kWidth, kHeight, 5, 5, -1, 10);
     layout.gravity = 0;
     PlayFixture fixture(layout);
     const cCharaData def = testplay::CharaDef();

@@ -30,8 +30,8 @@ using testflow::Command;
 using testplay::PlayFixture;
 
 // A stage of 20 x 12 cells, a wall at cell (12, 5), the hero far left.
-testplay::StageSpec WalledStage() {
-    testplay::StageSpec stage = testplay::OpenStage(20, 12, 1, 10, 11);
+testplay::StageLayout WalledStage() {
+    testplay::StageLayout stage = testplay::OpenStage(20, 12, 1, 10, 11);
     stage.grid[5][12] = '#';
     return stage;
 }

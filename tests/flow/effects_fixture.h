@@ -69,8 +69,8 @@ protected:
         g_Database.SetDefault();
         display_test::DepthTest::TearDown();
     }
-    virtual testplay::StageSpec Stage() const {
-        testplay::StageSpec stage;
+    virtual testplay::StageLayout Stage() const {
+        testplay::StageLayout stage;
         stage.grid = {"......................", "......................", "..........H...........",
                      "......................", "......................"};
         return stage;

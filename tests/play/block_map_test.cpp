@@ -9,7 +9,7 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -18,9 +18,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST(BlockMap, OutsideTheGridIsTheEmptyBlockLoggedOnce) {
-    StageSpec spec;
-    spec.grid = {"H..", "...", "###"};
-    PlayFixture fixture(spec);
+    StageLayout layout;
+    layout.grid = {"H..", "...", "###"};
+    PlayFixture fixture(layout);
     // 23 x 23 cells in rows of 32: column 23 to 31 is padding, 32 another row's.
     EXPECT_EQ(g_BlockMap.m_nColumns, 23);
     EXPECT_EQ(g_BlockMap.m_Cells.size(), 23u * 32u);
@@ -58,9 +58,9 @@ TEST(BlockMap, SolidityForALayer) {
 }
 
 TEST(BlockMap, SolidCornersOfAnObject) {
-    StageSpec spec;
-    spec.grid = {"H.", ".#"};
-    PlayFixture fixture(spec);
+    StageLayout layout;
+    layout.grid = {"H.", ".#"};
+    PlayFixture fixture(layout);
     cGameObject& hero = fixture.Hero();
     hero.m_nTileL = 10;
     hero.m_nTileT = 10;

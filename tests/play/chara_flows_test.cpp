@@ -20,15 +20,15 @@ namespace {
 using testflow::Command;
 using testflow::Flow;
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
-StageSpec Level(std::int32_t level, double gravity = 1.0) {
-    StageSpec spec;
-    spec.grid.assign(10, std::string(20, '.'));
-    spec.grid[5][2] = 'H';
-    spec.level = level;
-    spec.gravity = gravity;
-    return spec;
+StageLayout Level(std::int32_t level, double gravity = 1.0) {
+    StageLayout layout;
+    layout.grid.assign(10, std::string(20, '.'));
+    layout.grid[5][2] = 'H';
+    layout.level = level;
+    layout.gravity = gravity;
+    return layout;
 }
 
 cEdCommand Move(std::int32_t type, std::int16_t tenths) {

@@ -13,13 +13,13 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
-StageSpec Field() {
-    StageSpec spec;
-    spec.grid.assign(60, std::string(60, '.'));
-    spec.grid[30][30] = 'H';
-    return spec;
+StageLayout Field() {
+    StageLayout layout;
+    layout.grid.assign(60, std::string(60, '.'));
+    layout.grid[30][30] = 'H';
+    return layout;
 }
 
 TEST(CharaShape, LandingAndCeilingSnapToTheBlockRows) {

@@ -9,13 +9,13 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
-StageSpec Field() {
-    StageSpec spec;
-    spec.grid.assign(40, std::string(60, '.'));
-    spec.grid[5][5] = 'H';
-    return spec;
+StageLayout Field() {
+    StageLayout layout;
+    layout.grid.assign(40, std::string(60, '.'));
+    layout.grid[5][5] = 'H';
+    return layout;
 }
 
 class CharaTest : public ::testing::Test {

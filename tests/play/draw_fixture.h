@@ -28,7 +28,7 @@
 namespace drawtest {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 // The play bitmaps, written once per process into the first test's folder.
 inline const std::string& Bitmaps() {
@@ -120,7 +120,7 @@ protected:
         LoadPlayBitmap(index, name, memory, mirror, keyed);
     }
 
-    PlayFixture& Stage(const StageSpec& layout = StageSpec{}) {
+    PlayFixture& Stage(const StageLayout& layout = StageLayout{}) {
         if (m_pStage) {
             m_pStage.reset();
             LoadPlayBitmaps();

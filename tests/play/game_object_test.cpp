@@ -12,15 +12,15 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 // 30 x 20 blocks: the stage area spans x 320..1280 and y 320..960 of a map
 // of 1600 x 1280; the scroll range is narrowed to x 400..1000, y 400..900.
-StageSpec Field() {
-    StageSpec spec;
-    spec.grid.assign(20, std::string(30, '.'));
-    spec.grid[5][5] = 'H';
-    return spec;
+StageLayout Field() {
+    StageLayout layout;
+    layout.grid.assign(20, std::string(30, '.'));
+    layout.grid[5][5] = 'H';
+    return layout;
 }
 
 class ObjectTest : public ::testing::Test {

@@ -8,13 +8,13 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 TEST(Item, SetUpAndPlacedOnACell) {
-    StageSpec spec;
-    spec.grid.assign(10, std::string(10, '.'));
-    spec.grid[0][0] = 'H';
-    PlayFixture fixture(spec);
+    StageLayout layout;
+    layout.grid.assign(10, std::string(10, '.'));
+    layout.grid[0][0] = 'H';
+    PlayFixture fixture(layout);
     struct Case {
         std::int8_t size;
         std::int32_t held, scale;

@@ -12,16 +12,16 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 // An empty field 60 x 60 blocks with the hero far away in a corner.
-StageSpec OpenField(std::int32_t level, double gravity) {
-    StageSpec spec;
-    spec.grid.assign(60, std::string(60, '.'));
-    spec.grid[0][0] = 'H';
-    spec.level = level;
-    spec.gravity = gravity;
-    return spec;
+StageLayout OpenField(std::int32_t level, double gravity) {
+    StageLayout layout;
+    layout.grid.assign(60, std::string(60, '.'));
+    layout.grid[0][0] = 'H';
+    layout.level = level;
+    layout.gravity = gravity;
+    return layout;
 }
 
 // A character other than the hero rises the height its jump speed is made for.

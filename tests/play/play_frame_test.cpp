@@ -20,7 +20,7 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
 // The trace of the test, written to its scratch folder.
 class Traced {
@@ -43,8 +43,8 @@ public:
     }
 };
 
-StageSpec Empty(std::int32_t level, double gravity = 0.4) {
-    StageSpec layout;
+StageLayout Empty(std::int32_t level, double gravity = 0.4) {
+    StageLayout layout;
     layout.grid = {"H..", "...", "..."};
     layout.level = level;
     layout.gravity = gravity;
@@ -132,7 +132,7 @@ TEST(PlayFrame, LifeTimesCountSubSteps) {
 // is on the screen in sub-step 1 and beyond the limit in sub-step 2, which
 // does not look: it goes in the next frame's first sub-step.
 TEST(PlayFrame, OffScreenRemovalOnlyInTheFirstSubStep) {
-    StageSpec layout;
+    StageLayout layout;
     layout.grid.assign(10, std::string(100, '.'));
     layout.grid[5][50] = 'H';
     layout.level = 2;
@@ -158,7 +158,7 @@ TEST(PlayFrame, OffScreenRemovalOnlyInTheFirstSubStep) {
 }
 
 TEST(PlayFrame, AGroupActsTogetherThoughItsOffScreenMemberComesFirst) {
-    StageSpec layout;
+    StageLayout layout;
     layout.grid.assign(20, std::string(60, '.'));
     layout.grid[5][5] = 'H';
     PlayFixture fixture(layout);

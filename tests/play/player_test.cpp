@@ -10,15 +10,15 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
-StageSpec Ground(std::int32_t level) {
-    StageSpec spec;
-    spec.grid.assign(12, std::string(40, '.'));
-    spec.grid[8][20] = 'H';
-    spec.grid[9] = std::string(40, '#');
-    spec.level = level;
-    return spec;
+StageLayout Ground(std::int32_t level) {
+    StageLayout layout;
+    layout.grid.assign(12, std::string(40, '.'));
+    layout.grid[8][20] = 'H';
+    layout.grid[9] = std::string(40, '#');
+    layout.level = level;
+    return layout;
 }
 
 // A ジャンプ command run by the hero's flow, whose key condition asks for
@@ -145,10 +145,10 @@ TEST_F(RideJumpTest, OnlyInTheFramesLastSubStep) {
 }
 
 TEST(PlayerCamera, KeepsTheBodyCentredInsideTheRange) {
-    StageSpec spec;
-    spec.grid.assign(20, std::string(100, '.'));
-    spec.grid[10][30] = 'H';
-    PlayFixture fixture(spec);
+    StageLayout layout;
+    layout.grid.assign(20, std::string(100, '.'));
+    layout.grid[10][30] = 'H';
+    PlayFixture fixture(layout);
     cPlayer& hero = fixture.Hero();
     cScroll& x = fixture.Scene().m_ScrollX;
     hero.m_dX = 1000;

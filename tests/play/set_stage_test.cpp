@@ -16,10 +16,10 @@
 namespace {
 
 using testplay::PlayFixture;
-using testplay::StageSpec;
+using testplay::StageLayout;
 
-StageSpec Wide(std::int32_t width, std::int32_t height = 5) {
-    StageSpec layout;
+StageLayout Wide(std::int32_t width, std::int32_t height = 5) {
+    StageLayout layout;
     layout.grid.assign(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
     layout.grid[0][0] = 'H';
     return layout;
@@ -82,7 +82,7 @@ TEST(ScrollAxes, RangeAndClampAtTheirEdges) {
 }
 
 TEST(SetStage, CellsIndexAndOverwrite) {
-    StageSpec layout = Wide(100, 4);
+    StageLayout layout = Wide(100, 4);
     layout.grid[2][99] = '#';
     PlayFixture::BuildStage(layout);
     cBlockData second = g_StageData.m_Blocks.back();
@@ -220,7 +220,7 @@ TEST(SetStage, MusicWhenEnteringAndOnARetry) {
 }
 
 TEST(SetStage, ALevelAboveTheTablePlaysAsTheLast) {
-    StageSpec layout;
+    StageLayout layout;
     layout.level = 40;
     PlayFixture fixture(layout);
     EXPECT_EQ(g_StageData.m_nSubSteps, 9);
@@ -249,8 +249,8 @@ protected:
         block.m_nImage = 5;
         block.m_nSolid = 1;
     }
-    static StageSpec Field() {
-        StageSpec layout = Wide(10, 10);
+    static StageLayout Field() {
+        StageLayout layout = Wide(10, 10);
         layout.grid[4][4] = '#';
         return layout;
     }

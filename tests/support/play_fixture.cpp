@@ -11,9 +11,9 @@
 
 namespace testplay {
 
-StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
+StageLayout OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
                     std::int32_t floorRow, std::int32_t level) {
-    StageSpec stage;
+    StageLayout stage;
     stage.grid.assign(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
     if (floorRow >= 0) stage.grid[static_cast<std::size_t>(floorRow)] = std::string(static_cast<std::size_t>(columns), '#');
     stage.grid[static_cast<std::size_t>(heroRow)][static_cast<std::size_t>(heroColumn)] = 'H';
@@ -90,7 +90,7 @@ void MainWindowRecorder::Clear() {
     m_Messages.clear();
 }
 
-void PlayFixture::BuildStage(const StageSpec& layout) {
+void PlayFixture::BuildStage(const StageLayout& layout) {
     cStageData& stage = g_StageData;
     stage.SetDefault();
     stage.m_dGravity = layout.gravity;
@@ -123,7 +123,7 @@ void PlayFixture::BuildStage(const StageSpec& layout) {
     stage.m_bLoaded = 1;
 }
 
-PlayFixture::PlayFixture(const StageSpec& layout) : PlayFixture((BuildStage(layout), LoadedStage{})) {}
+PlayFixture::PlayFixture(const StageLayout& layout) : PlayFixture((BuildStage(layout), LoadedStage{})) {}
 
 PlayFixture::PlayFixture(LoadedStage) {
     InitLog("Report_Game.txt");

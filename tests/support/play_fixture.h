@@ -17,7 +17,7 @@
 
 namespace testplay {
 
-struct StageSpec {
+struct StageLayout {
     // Rows of the block grid, one character a cell: '#' a solid block, 'H'
     // the hero's cell, anything else empty. Every row as wide as the first.
     std::vector<std::string> grid{"H"};
@@ -27,7 +27,7 @@ struct StageSpec {
 
 // An empty stage of the given cells with the hero at (heroColumn, heroRow)
 // and a solid floor on floorRow (none when negative).
-StageSpec OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
+StageLayout OpenStage(std::int32_t columns, std::int32_t rows, std::int32_t heroColumn, std::int32_t heroRow,
                     std::int32_t floorRow = -1, std::int32_t level = 1);
 
 // A definition of the hero (kind 0) or of another character (kind 1),
@@ -79,7 +79,7 @@ struct LoadedStage {};
 class PlayFixture {
 public:
     // Builds g_StageData from the layout and sets the stage up as play does.
-    explicit PlayFixture(const StageSpec& layout = StageSpec{});
+    explicit PlayFixture(const StageLayout& layout = StageLayout{});
     // Sets up the stage g_StageData holds.
     explicit PlayFixture(LoadedStage);
     ~PlayFixture();
@@ -98,7 +98,7 @@ public:
     static double CellX(std::int32_t column) { return (column + 10) * 32.0; }
     static double CellY(std::int32_t row) { return (row + 10) * 32.0; }
     // g_StageData as the layout makes it, set up by nothing yet.
-    static void BuildStage(const StageSpec& layout);
+    static void BuildStage(const StageLayout& layout);
 
 private:
     MainWindowRecorder m_Window;

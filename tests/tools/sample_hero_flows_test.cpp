@@ -20,13 +20,13 @@ namespace {
 
 using testtrace::Within;
 
-testplay::StageSpec Meadow() {
-    testplay::StageSpec spec;
-    spec.grid.assign(15, std::string(40, '.'));
-    spec.grid[12][5] = 'H';
-    spec.grid[13] = std::string(40, '#');
-    spec.level = 10;
-    return spec;
+testplay::StageLayout Meadow() {
+    testplay::StageLayout layout;
+    layout.grid.assign(15, std::string(40, '.'));
+    layout.grid[12][5] = 'H';
+    layout.grid[13] = std::string(40, '#');
+    layout.level = 10;
+    return layout;
 }
 
 class SampleHeroFlows : public samplefolder::StageTest {

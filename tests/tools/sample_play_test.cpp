@@ -28,7 +28,7 @@ protected:
         ProjectTest::SetUp();
         if (HasFatalFailure()) return;
         g_PlayData.Clear();
-        m_Fixture.emplace(testplay::StageSpec{.grid = {"H........."}});
+        m_Fixture.emplace(testplay::StageLayout{.grid = {"H........."}});
     }
     void TearDown() override {
         m_Fixture.reset();
