@@ -40,7 +40,8 @@ TEST_F(StageSelect, TheListHoldsTheOpenStagesOrAllOfThem) {
     g_GameMain.Release();
     g_SystemData.m_bAllChallengeOpen = 1;
     ASSERT_TRUE(StartMode(3));
-    EXPECT_EQ(Select().m_nStages, 3);
+    EXPECT_EQ(Select().m_nStages, g_SystemData.m_nChallengeStages) << "every stage the sample declares";
+    EXPECT_GT(Select().m_nStages, 1);
     Tap(VK_DOWN);
     EXPECT_EQ(g_MenuCursor.m_pCurrent->nRow, 1);
     EXPECT_EQ(g_PlayData.m_strStage, "data\\lvl7\\c02.") << "the stage under the cursor is the play's";

@@ -173,7 +173,7 @@ TEST_F(TitleScene, CancelInTheContinueListReturnsToTheContinueEntry) {
 }
 
 TEST_F(TitleScene, TheChallengeStartsWithARecordForEveryStage) {
-    // A challenge file of one record: brought to the three stages declared.
+    // A challenge file of one record: brought to the stages the sample declares.
     cSaveData saved;
     saved.m_ChallengeRecords.resize(1);
     saved.m_ChallengeRecords[0].m_bCleared = 1;
@@ -181,7 +181,8 @@ TEST_F(TitleScene, TheChallengeStartsWithARecordForEveryStage) {
     ASSERT_TRUE(StartMode(0));
     Choose(2);
     EXPECT_EQ(g_GameMain.m_nPlayKind, 1);
-    ASSERT_EQ(g_PlayData.m_ChallengeRecords.size(), 3u);
+    ASSERT_GT(g_SystemData.m_nChallengeStages, 1);
+    ASSERT_EQ(g_PlayData.m_ChallengeRecords.size(), static_cast<std::size_t>(g_SystemData.m_nChallengeStages));
     EXPECT_EQ(g_PlayData.m_ChallengeRecords[0].m_bCleared, 1);
     EXPECT_TRUE(FramesUntil([] { return g_GameMain.m_nMode == 3; }));
 }

@@ -3,6 +3,7 @@
 // it, and the game binary test-playing it from its command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,11 +64,18 @@ protected:
 
 TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
     const std::vector<sample::StageGrid> grids = Grids();
-    // Three story stages and as many challenge stages as the system data declares.
-    ASSERT_EQ(grids.size(), 3u + static_cast<std::size_t>(g_SystemData.m_nChallengeStages));
-    EXPECT_EQ(g_SystemData.m_nChallengeStages, 3);
+    // Three story stages and as many challenge stages as the system data
+    // declares, each from its first part on; the fourth has a second part.
+    const auto firstParts = std::count_if(grids.begin() + 3, grids.end(), [](const sample::StageGrid& grid) {
+        return grid.file.size() > 2 && grid.file.compare(grid.file.size() - 2, 2, "-1") == 0;
+    });
+    EXPECT_EQ(firstParts, g_SystemData.m_nChallengeStages);
+    EXPECT_EQ(g_SystemData.m_nChallengeStages, 4);
+    ASSERT_EQ(grids.size(), 3u + 5u);
     EXPECT_EQ(grids[3].file, "c01-1");
     EXPECT_EQ(grids[5].file, "c03-1");
+    EXPECT_EQ(grids[6].file, "c04-1");
+    EXPECT_EQ(grids[7].file, "c04-2");
     for (const sample::StageGrid& grid : grids) {
         SCOPED_TRACE(grid.file);
         // The world map names the base name; the loader finds the numbered file.

@@ -143,7 +143,7 @@ void FillSystemData(cSystemData& sd) {
     sd.m_nExtraLifeScore = 3000;
     // The title menu as the pictures of GameMode.bmp.
     sd.m_bPictureMenu = 1;
-    sd.m_nChallengeStages = 3;
+    sd.m_nChallengeStages = 4;
     sd.m_bAllChallengeOpen = 1;
     // Story and challenge with three lives, free play without limit.
     sd.m_StartLives = {3, 3, 5, 99};
