@@ -9,3 +9,10 @@
 #include "play/player.h"
 
 extern cBlockMap g_BlockMap;
+
+// A stage's next part, read when its goal is decided on and taken as
+// g_StageData only when the fade-out ends: until then the objects in play
+// (the block map's cells) name the definitions of the part being left, and
+// the fade-out draws them. After the exchange it holds the part left behind,
+// as long as the old objects may still name it.
+extern cStageData g_NextPartStage;

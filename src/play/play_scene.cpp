@@ -2,6 +2,8 @@
 // fade-out, and the removal of objects from play.
 #include "play/play_scene.h"
 
+#include <utility>
+
 #include "app/app_globals.h"
 #include "app/game_main.h"
 #include "app/init_game.h"
@@ -131,6 +133,10 @@ std::int32_t cPlayScene::FadeOut() {
     DrawHeld();
     if (!FadeOutStep()) return 1;
     DDClear(g_sdBack, 16);
+    if (m_bNextPartRead) {
+        std::swap(g_StageData, g_NextPartStage);
+        m_bNextPartRead = 0;
+    }
     // A free play of a stage file starts it again.
     if (g_GameMain.m_nTitleEntry == 3 && !g_PlayData.m_bPartSequence) {
         const std::string name = g_strStageFileName;

@@ -102,6 +102,7 @@ public:
     std::int32_t m_bRemoveCharas = 0, m_bRemoveSolidCharas = 0, m_bRemoveItems = 0;
     cVector<std::int32_t> m_ChangedCells;
     std::int32_t m_nNextStage = 0;
+    std::int32_t m_bNextPartRead = 0;
     std::int32_t m_bRankPlaced = 0;
     cVector<std::int32_t> m_RankPlaces;
     cVector<std::int32_t> m_RankValues;
@@ -390,7 +391,8 @@ private:
     std::uint64_t Digest() const;
     // A system text in the second font, centred at the bottom line.
     void DrawBottomText(std::int32_t text);
-    // m_nPart := the next part; true when its file was found and loaded.
+    // m_nPart := the next part; true when its file was found and read into
+    // g_NextPartStage, which the fade-out's end makes the stage.
     bool LoadNextPart();
     void ReadInput();
     // The first player's input as a held state's menu reads it: a button

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/app_globals.h"
 #include "app/dialog_request.h"
@@ -227,7 +228,16 @@ bool cPlayScene::LoadNextPart() {
     if (!play.m_bPartSequence || m_nNextStage == 0) return false;
     play.m_nPart = m_nNextStage;
     std::string name;
-    if (!MakePartFileName(name, play.m_nPart) || !LoadStageFile(name, 1)) return false;
+    if (!MakePartFileName(name, play.m_nPart)) return false;
+    // The stage loader reads into g_StageData: the part being played waits
+    // aside meanwhile, its lists' storage (which the block map's cells point
+    // into) moved whole, not copied, both ways.
+    std::swap(g_StageData, g_NextPartStage);
+    g_StageData.SetDefault();
+    const bool read = LoadStageFile(name, 1);
+    std::swap(g_StageData, g_NextPartStage);
+    if (!read) return false;
+    m_bNextPartRead = 1;
     g_Replay.Clear();
     g_PrevReplay.Clear();
     return true;

@@ -392,11 +392,26 @@ TEST_F(NextSceneTest, MakePartFileNameFindsTheNewestPart) {
 }
 
 TEST_F(NextSceneTest, AChallengeGoesOnToItsNextPartOrRecordsItsResult) {
+    // The part being left stays the stage until the fade-out has ended: the
+    // block map's cells point into its definitions, and the fade-out draws them.
+    const cBlockData* const definitions = g_StageData.m_Blocks.data();
     EXPECT_EQ(Next(2, 2), 4);
     EXPECT_EQ(g_PlayData.m_nPart, 2);
     EXPECT_TRUE(g_Replay.m_DirWords.empty()) << "the logs start again with the part";
-    EXPECT_EQ(g_StageData.m_Charas.front().m_nMaxHP, 2) << "part 2 loaded";
+    EXPECT_EQ(g_NextPartStage.m_Charas.front().m_nMaxHP, 2) << "part 2 read";
+    EXPECT_EQ(g_StageData.m_Charas.front().m_nMaxHP, 1);
+    EXPECT_EQ(g_StageData.m_Blocks.data(), definitions);
+    EXPECT_EQ(g_StageData.m_bLoaded, 1);
+    g_GameMain.m_nFadeStep = 30;
+    Scene().m_nState = 7;
+    for (int frame = 0; frame < 20 && Scene().m_nState == 7; ++frame) Scene().FadeOut();
+    ASSERT_EQ(Scene().m_nState, -1);
+    EXPECT_EQ(g_StageData.m_Charas.front().m_nMaxHP, 2) << "part 2 is the stage once the fade-out ends";
+    EXPECT_EQ(g_StageData.m_bLoaded, 1);
+    EXPECT_EQ(g_NextPartStage.m_Blocks.data(), definitions) << "the part left behind, still whole";
     EXPECT_FALSE(testfiles::Exists("user_data/challenge/Challenge.dat"));
+    g_StageData = g_NextPartStage;
+    g_NextPartStage.SetDefault();
 
     for (const std::int32_t part : {3, 4, 0}) {  // no stage file, no file, no part named
         g_PlayData.m_nPart = 1;
