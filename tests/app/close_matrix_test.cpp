@@ -32,6 +32,10 @@ std::string StageFailingACheckedAccess() {
 const char* const kStage1 = "data/lvl7/Stage01-1.lvl7";
 // The castle: its signs beside the hero's start hold the game when read.
 const char* const kStage3 = "data/lvl7/Stage03-1.lvl7";
+// The gem well, the challenge's first part of two: a walk to the right from
+// the frame of play on drops the hero down the well to the star.
+const char* const kGemWell = "data/lvl7/c04-1.lvl7";
+const std::string kToTheWellsStar = "100 RIGHT\n";
 
 // The story's first stage made a hero over an empty map of 3 by 3 cells: it
 // falls out at once, and its miss opens the miss menu.
@@ -110,6 +114,13 @@ const Row kRows[] = {
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "play state 2 -> 5"}, CloseAt(400)}},
     {"play_retry", Sample({Write("keys.txt", Taps({{100, "SPACE"}, {110, "DOWN"}, {120, "Z"}}))}),
      {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "SetStage 1"}, CloseAt(200)}, {kStage1}},
+    // The ends of a stage: the stage-clear wait, and the ranking's window
+    // that F3 opens in it (the name dialog, headless without an answer,
+    // ends at once as cancelled).
+    {"play_stage_clear_wait", Sample({Write("keys.txt", kToTheWellsStar)}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "play state 2 -> 4"}, CloseAt(500)}, {kGemWell}},
+    {"play_ranking_window", Sample({Write("keys.txt", kToTheWellsStar + "400 F3\n401\n")}),
+     {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_CLOSE_ON", "rank "}, CloseAt(600)}, {kGemWell}},
     // Each holding command as the close finds it holding the game: a message
     // waiting for its key, the controls picture, a game wait, an effect.
     {"hold_key_wait_message", Sample({Write("keys.txt", Taps({{100, "UP"}}))}),

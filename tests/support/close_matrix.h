@@ -3,7 +3,8 @@
 // cleanly: exit code 0, no thread left running ("did not end" in the report
 // log), no sanitizer report, within two seconds (six in the sanitizer build,
 // which runs the program several times slower). A row that names no frame
-// closes at frame 60 should nothing else close it first.
+// closes at frame 60 should nothing else close it first; a row that closes on
+// a trace line must reach that line before its last frame.
 //
 // A row is one line: a name, a folder (the sample game or the smallest
 // project, with changes), the seams and the arguments:
@@ -14,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +104,18 @@ inline constexpr const char* kLastFrame = "60";
 
 inline void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
+// Whether the trace's close line follows a line that begins with text.
+inline bool ClosedOn(const std::string& trace, const std::string& text) {
+    std::istringstream in(trace);
+    std::string line, before;
+    while (std::getline(in, line)) {
+        const std::string event = line.substr(std::min(line.find(' '), line.size() - 1) + 1);
+        if (event == "close") return before.rfind(text, 0) == 0;
+        before = event;
+    }
+    return false;
+}
+
 inline void ExpectCleanClose(const Row& row) {
     const std::filesystem::path folder = std::filesystem::absolute(row.name);
     row.folder(folder);
@@ -108,6 +123,8 @@ inline void ExpectCleanClose(const Row& row) {
     std::filesystem::remove(folder / "Report_Game.txt");
     auto env = row.env;
     env.emplace("QUORVEL_FRAMES", kLastFrame);
+    const auto closeOn = row.env.find("QUORVEL_CLOSE_ON");
+    if (closeOn != row.env.end()) env.emplace("QUORVEL_TRACE", "close_trace.txt");
     const auto run = testgame::RunGame(QUORVEL_BINARY, folder.string(), env, row.args, kCloseWithinMs);
     EXPECT_FALSE(run.timedOut) << "still running after " << kCloseWithinMs << " ms";
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
@@ -115,6 +132,12 @@ inline void ExpectCleanClose(const Row& row) {
     const std::string report = testfiles::Read(folder / "Report_Game.txt");
     EXPECT_EQ(report.rfind("App : ver 217\n", 0), 0u) << report;
     EXPECT_EQ(report.find("did not end"), std::string::npos) << report;
+    if (closeOn != row.env.end()) {
+        // The close came from the line, not from the last frame: the seam
+        // traces its close right after the line that made it.
+        const std::string trace = testfiles::Read(folder / env["QUORVEL_TRACE"]);
+        EXPECT_TRUE(ClosedOn(trace, closeOn->second)) << "no close on \"" << closeOn->second << "\" in\n" << trace;
+    }
 }
 
 }  // namespace closematrix
