@@ -120,6 +120,8 @@ case "$cmd" in
     (cd build-bench/startup && QUORVEL_HEADLESS=1 QUORVEL_FRAMES=1 /usr/bin/time -f "%M" -o ../startup.rss ../quorvel >/dev/null 2>&1)
     end=$(date +%s%N)
     echo "start-up to the first frame and close: $(( (end - start) / 1000000 )) ms, resident $(( $(cat build-bench/startup.rss) / 1024 )) MB"
+    # A replay played back headless from the title, against real time.
+    [[ -d build-bench/sample ]] && /usr/bin/python3 tools/replays.py time Stage01 --build build-bench
     ;;
   fuzz)
     seconds=${1:-60}
