@@ -121,7 +121,7 @@ case "$cmd" in
     end=$(date +%s%N)
     echo "start-up to the first frame and close: $(( (end - start) / 1000000 )) ms, resident $(( $(cat build-bench/startup.rss) / 1024 )) MB"
     # A replay played back headless from the title, against real time.
-    [[ -d build-bench/sample ]] && /usr/bin/python3 tools/replays.py time Stage01 --build build-bench
+    if [[ -d build-bench/sample ]]; then /usr/bin/python3 tools/replays.py time Stage01 --build build-bench; fi
     ;;
   fuzz)
     seconds=${1:-60}
