@@ -5,7 +5,6 @@
 // back, twice over, frame by frame as it was recorded.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,66 +12,16 @@
 #include "support/files.h"
 #include "support/play_fixture.h"
 #include "support/run_game.h"
+#include "tools/run_trace.h"
 #include "tools/sample_folder.h"
 
 namespace {
 
-struct TraceLine {
-    int frame;
-    std::string text;
-};
-
-std::vector<TraceLine> ReadTrace(const std::string& path) {
-    std::vector<TraceLine> lines;
-    std::istringstream in(testfiles::Read(path));
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        lines.push_back({std::stoi(line.substr(0, space)), line.substr(space + 1)});
-    }
-    return lines;
-}
-
-// The digest lines of each attempt: from a stage set-up's replay line to the
-// next miss, or to the end.
-std::vector<std::vector<std::string>> Attempts(const std::vector<TraceLine>& trace) {
-    std::vector<std::vector<std::string>> attempts;
-    bool open = false;
-    for (const TraceLine& line : trace) {
-        if (line.text.rfind("replay ", 0) == 0 && line.text != "replay end" &&
-            line.text.rfind("replay saved", 0) != 0) {
-            attempts.emplace_back();
-            open = true;
-        } else if (line.text == "miss") {
-            open = false;
-        } else if (open && line.text.rfind("digest ", 0) == 0) {
-            attempts.back().push_back(line.text);
-        }
-    }
-    return attempts;
-}
-
-int FrameOf(const std::vector<TraceLine>& trace, const std::string& text, int after = -1) {
-    for (const TraceLine& line : trace)
-        if (line.frame > after && line.text == text) return line.frame;
-    return -1;
-}
-
-// The first line that starts with prefix and ends with suffix.
-int FrameOfPath(const std::vector<TraceLine>& trace, const std::string& prefix, const std::string& suffix) {
-    for (const TraceLine& line : trace)
-        if (line.text.rfind(prefix, 0) == 0 && line.text.size() >= suffix.size() &&
-            line.text.compare(line.text.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return line.frame;
-    return -1;
-}
-
-std::string Taps(std::initializer_list<std::pair<int, const char*>> taps) {
-    std::string script;
-    for (const auto& [frame, key] : taps) script += std::to_string(frame) + " " + key + "\n" + std::to_string(frame + 1) + "\n";
-    return script;
-}
+using runtrace::Attempts;
+using runtrace::FrameOf;
+using runtrace::FrameOfPath;
+using runtrace::Taps;
+using runtrace::TraceLine;
 
 const char* const kReplay = "user_data\\kyl7\\Stage01_00.kyl7_217";
 
@@ -99,7 +48,7 @@ protected:
                                                      {"QUORVEL_FRAMES", std::to_string(frames)}});
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-        return ReadTrace("game/trace.txt");
+        return runtrace::ReadTrace("game/trace.txt");
     }
 };
 
