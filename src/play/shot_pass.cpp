@@ -15,6 +15,16 @@
 namespace {
 constexpr std::int32_t kShotSheet = 20;  // the left-facing sheet; its mirror follows
 constexpr std::int32_t kSystemTwin = 18;  // places from a sheet to its system-memory twin
+
+// The trace's word for why cShot::Move ended a shot or sword.
+const char* EndCause(std::int32_t end) {
+    switch (end) {
+        case kShotRangeReached: return "range";
+        case kSwordOver: return "end";
+        case kSwordOwnerGone: return "owner";
+        default: return "life";
+    }
+}
 }  // namespace
 
 cCharaBase* FindCharaById(std::int32_t serial) {
@@ -42,7 +52,7 @@ void cPlayScene::StepShots() {
     for (cShot& shot : m_Shots) {
         if (shot.m_bRemoved) continue;
         if (const std::int32_t end = shot.Move()) {
-            RemoveShot(shot, end == kShotRangeReached ? "range" : "life");
+            RemoveShot(shot, EndCause(end));
             continue;
         }
         shot.ApplyGravity();
@@ -68,8 +78,10 @@ void cPlayScene::ClearShots() {
 
 void cShot::Draw(SurfaceData& surface, std::int32_t freeze) {
     if (m_Shot.m_bInvisible) return;
-    // Swords are drawn with their own issue's frames.
-    if (!m_bShot) return;
+    if (!m_bShot) {
+        DrawSword(surface);
+        return;
+    }
     const std::int32_t pattern = freeze ? m_Anim.GetPattern() : m_Anim.Update();
     const std::int32_t graphic = m_nImage;
     // A damaged graphic number names no cell of the sheet.
