@@ -9,6 +9,5 @@
 
 void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
 
-std::int32_t cShot::SwordStep() { return 1; }
 void cItem::Draw(SurfaceData&, std::int32_t) {}
 
