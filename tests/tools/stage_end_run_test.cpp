@@ -22,11 +22,7 @@
 
 namespace {
 
-using runtrace::Attempts;
-using runtrace::FrameOf;
-using runtrace::FrameOfPath;
-using runtrace::Taps;
-using runtrace::TraceLine;
+using namespace runtrace;
 using testfiles::U8;
 using testshot::Screenshot;
 
