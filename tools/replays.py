@@ -106,6 +106,18 @@ def attempt(trace, first, end):
     return None
 
 
+def saved_attempt(trace, end):
+    """The recorded attempt that the save took: F1 (0x404 0) the one being played when the key
+    was pressed, F2 (0x404 1) the one before it; its lines from its "replay record" line."""
+    saved = next((i for i, (_, text) in enumerate(trace) if text.startswith("replay saved ")), None)
+    request = next((text for _, text in trace[:saved] if text.startswith("0x404 ")), "0x404 0")
+    starts = [i for i, (_, text) in enumerate(trace[:saved]) if text.startswith("replay record ")]
+    back = 2 if request == "0x404 1" else 1
+    if len(starts) < back:
+        return None
+    return attempt(trace[starts[-back]:], "replay record ", end)
+
+
 def play_back(build, fixture, replay, scratch):
     """The playback's lines of the replay from the title's replay entry, the frames the run
     presented and its seconds."""
@@ -123,7 +135,7 @@ def record(build, fixture):
                        fixture.last_key_frame() + 10, (fixture.stage,))
         if not any(text.startswith("replay saved ") for _, text in trace):
             raise RuntimeError("the key script saved no replay")
-        recorded = attempt(trace, "replay record ", END_LINE[fixture.end] if fixture.end != "saved" else "replay saved")
+        recorded = saved_attempt(trace, END_LINE[fixture.end] if fixture.end != "saved" else "replay saved")
         if recorded is None:
             raise RuntimeError(f"the recorded attempt never reached \"{END_LINE[fixture.end]}\"")
         replay = os.path.join(scratch, "record", SAVED)
