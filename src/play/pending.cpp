@@ -7,8 +7,5 @@
 #include "play/play_scene.h"
 #include "play/shot.h"
 
-void DoFlowChange(cCharaBase&, const cEdCommand&, bool) {}
-
 std::int32_t cShot::SwordStep() { return 1; }
-void cItem::Draw(SurfaceData&, std::int32_t) {}
 

@@ -11,8 +11,5 @@
 class cCharaBase;
 struct SurfaceData;
 
-// "Swords and items in play": フローの変更 of an item; nothing yet.
-void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
-
-// "Swords and items in play": cItem::Draw: draws nothing; cShot::SwordStep:
-//   1 (a sword ends at its first step); a sword draws nothing.
+// "Swords and items in play": cShot::SwordStep: 1 (a sword ends at its first
+//   step); a sword draws nothing.
