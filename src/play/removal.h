@@ -27,7 +27,8 @@ public:
 // the list it lives in.
 void RemoveChara(cList<cChara>& list, cChara& chara);
 // Out of its layer list and the shot list; it leaves its target's list. The
-// trace names the cause: life, range, edge, block, hit or clear.
+// trace names the cause: life, range, edge, block, hit or clear; for a
+// sword also end (its last frame) or owner (its owner gone).
 void RemoveShot(cShot& shot, const char* cause = "hit");
 // Out of g_ItemList.
 void RemoveItem(cItem& item);

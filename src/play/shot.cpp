@@ -158,7 +158,7 @@ void cShot::Init(std::int32_t serial, const cCharaBase& owner, std::int32_t type
 }
 
 std::int32_t cShot::Move() {
-    if (!m_bShot) return SwordStep() ? kSwordOver : kShotFlies;
+    if (!m_bShot) return SwordStep();
     const cPlayScene& scene = PlayScene();
     m_dSpeedX = CarriedSpeed(scene.m_ScrollX, m_bScrollWith);
     if (m_bFlying) m_dSpeedY = CarriedSpeed(scene.m_ScrollY, m_bScrollWith);

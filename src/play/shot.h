@@ -29,7 +29,7 @@ enum : std::int32_t {
 };
 
 // Why cShot::Move ends a shot: 0 it flies on.
-enum : std::int32_t { kShotFlies = 0, kShotLifeOver, kShotRangeReached, kSwordOver };
+enum : std::int32_t { kShotFlies = 0, kShotLifeOver, kShotRangeReached, kSwordOver, kSwordOwnerGone };
 
 class cShot : public cGameObject {
 public:
@@ -72,6 +72,8 @@ public:
               const ShotLaunch& launch);
     // One sub-step of its own motion; not kShotFlies: remove it now.
     std::int32_t Move();
+    // A sword's sub-step beside its owner: kShotFlies, or why it ends
+    // (its last frame is over, or its owner has left play).
     std::int32_t SwordStep();
     std::int32_t StepX();
     std::int32_t StepY();
@@ -87,6 +89,7 @@ public:
     void Draw(SurfaceData& surface, std::int32_t freeze);
 
 private:
+    void DrawSword(SurfaceData& surface) const;
     void Steer();
     void BeginSteering(bool withEnd);
     // The velocity toward the character (none: unchanged); steering done.

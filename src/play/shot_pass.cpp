@@ -15,9 +15,74 @@
 namespace {
 constexpr std::int32_t kShotSheet = 20;  // the left-facing sheet; its mirror follows
 constexpr std::int32_t kSystemTwin = 18;  // places from a sheet to its system-memory twin
+
+// The trace's word for why cShot::Move ended a shot or sword.
+const char* EndCause(std::int32_t end) {
+    switch (end) {
+        case kShotRangeReached: return "range";
+        case kSwordOver: return "end";
+        case kSwordOwnerGone: return "owner";
+        default: return "life";
+    }
+}
+
+// The characters in play by serial while the shot pass runs, made at the
+// first question: every sword asks for its owner every sub-step. The pass
+// walks the lists, so their nodes stay while it runs; an entry is taken only
+// while it has not left play, and any other answer comes from the search.
+class cSerialIndex {
+public:
+    cSerialIndex() {
+        s_bActive = true;
+        s_bBuilt = false;
+    }
+    ~cSerialIndex() {
+        s_bActive = false;
+        s_Entries.clear();
+    }
+    cSerialIndex(const cSerialIndex&) = delete;
+    cSerialIndex& operator=(const cSerialIndex&) = delete;
+
+    static cCharaBase* Find(std::int32_t serial) {
+        if (!s_bActive) return nullptr;
+        if (!s_bBuilt) Build();
+        if (serial < 0 || static_cast<std::size_t>(serial) >= s_Entries.size()) return nullptr;
+        cCharaBase* chara = s_Entries[static_cast<std::size_t>(serial)];
+        return chara && !chara->m_bRemoved ? chara : nullptr;
+    }
+
+private:
+    // Serials count up from 0 within a stage; far larger ones are not indexed.
+    static constexpr std::int32_t kMostIndexed = 1 << 20;
+
+    static void Build() {
+        s_bBuilt = true;
+        std::int32_t most = -1;
+        const auto consider = [&most](const cCharaBase& chara) {
+            if (!chara.m_bRemoved && chara.m_nSerial >= 0 && chara.m_nSerial < kMostIndexed && chara.m_nSerial > most)
+                most = chara.m_nSerial;
+        };
+        for (const cPlayer& player : Player) consider(player);
+        for (const cChara& chara : g_CharaList) consider(chara);
+        s_Entries.assign(static_cast<std::size_t>(most + 1), nullptr);
+        // The first in the search's order wins: the players, then the list.
+        const auto enter = [](cCharaBase& chara) {
+            if (chara.m_bRemoved || chara.m_nSerial < 0 || chara.m_nSerial >= kMostIndexed) return;
+            cCharaBase*& entry = s_Entries[static_cast<std::size_t>(chara.m_nSerial)];
+            if (!entry) entry = &chara;
+        };
+        for (cPlayer& player : Player) enter(player);
+        for (cChara& chara : g_CharaList) enter(chara);
+    }
+
+    static inline bool s_bActive = false, s_bBuilt = false;
+    static inline cVector<cCharaBase*> s_Entries;
+};
+
 }  // namespace
 
 cCharaBase* FindCharaById(std::int32_t serial) {
+    if (cCharaBase* indexed = cSerialIndex::Find(serial)) return indexed;
     for (cPlayer& player : Player)
         if (!player.m_bRemoved && player.m_nSerial == serial) return &player;
     for (cChara& chara : g_CharaList)
@@ -38,11 +103,12 @@ std::int32_t SelectSurface(std::int32_t index, std::int32_t which) {
 // Shots appended during the pass (a death flow's) are reached by it.
 void cPlayScene::StepShots() {
     const cListWalk walk;
+    const cSerialIndex owners;
     const auto& limits = g_StageData.m_ScreenOut;
     for (cShot& shot : m_Shots) {
         if (shot.m_bRemoved) continue;
         if (const std::int32_t end = shot.Move()) {
-            RemoveShot(shot, end == kShotRangeReached ? "range" : "life");
+            RemoveShot(shot, EndCause(end));
             continue;
         }
         shot.ApplyGravity();
@@ -68,8 +134,10 @@ void cPlayScene::ClearShots() {
 
 void cShot::Draw(SurfaceData& surface, std::int32_t freeze) {
     if (m_Shot.m_bInvisible) return;
-    // Swords are drawn with their own issue's frames.
-    if (!m_bShot) return;
+    if (!m_bShot) {
+        DrawSword(surface);
+        return;
+    }
     const std::int32_t pattern = freeze ? m_Anim.GetPattern() : m_Anim.Update();
     const std::int32_t graphic = m_nImage;
     // A damaged graphic number names no cell of the sheet.

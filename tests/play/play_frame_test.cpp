@@ -16,32 +16,14 @@
 #include "platform/base/timer.h"
 #include "support/files.h"
 #include "support/play_fixture.h"
+#include "support/trace_capture.h"
 
 namespace {
 
 using testplay::PlayFixture;
 using testplay::StageLayout;
 
-// The trace of the test, written to its scratch folder.
-class Traced {
-public:
-    Traced() {
-        std::filesystem::remove("trace.txt");
-        setenv("QUORVEL_TRACE", "trace.txt", 1);
-        host::ResetFrameSeams();
-    }
-    ~Traced() {
-        unsetenv("QUORVEL_TRACE");
-        host::ResetFrameSeams();
-    }
-    static std::string Text() { return testfiles::Read("trace.txt"); }
-    static std::size_t Count(const std::string& line) {
-        const std::string text = Text();
-        std::size_t n = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-        return n;
-    }
-};
+using testfiles::Traced;
 
 StageLayout Empty(std::int32_t level, double gravity = 0.4) {
     StageLayout layout;

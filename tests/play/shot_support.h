@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "data/stage/stage_data.h"
+#include "flow/chara_commands.h"
+#include "flow/flow_runner.h"
 #include "play/chara.h"
 #include "play/shot.h"
 #include "play/shot_launch.h"
+#include "support/flow_builder.h"
 #include "support/play_fixture.h"
 
 namespace shottest {
@@ -33,6 +36,18 @@ inline cEdShot PlainShot() {
     p.m_nLayer = 1;
     p.m_bMirrorX = 0;
     return p;
+}
+
+// The sword the sword command makes on its first run (the command's
+// parameters are copied into it).
+inline cShot& SwingSword(cCharaBase& owner, const cEdShot& params) {
+    cEdCommand stored = testflow::Command(12);
+    NewShot(stored.m_pShot);
+    *stored.m_pShot = params;
+    cCommand command;
+    command.m_pEdCommand = &stored;
+    CmdSword(owner, command);
+    return PlayScene().m_Shots.back();
 }
 
 class ShotStage {

@@ -413,6 +413,11 @@ def play_bitmaps():
     # cell in colour 100 + 2 * ((k + 8 r) % 64), the right half one more.
     out["Shot"] = grid(128, 480, lambda x, y: 100 + 2 * ((x // 16 + 8 * (y // 16)) % 64) + (1 if x % 16 >= 8 else 0))
 
+    # The two pictures of a sword type, 32 x 16 each: its 8 x 8 cell (c, r)
+    # in colour 200 + c + 4 r, and 210 + c + 4 r in the second picture.
+    out["Sword1"] = grid(32, 16, lambda x, y: 200 + x // 8 + 4 * (y // 8))
+    out["Sword2"] = grid(32, 16, lambda x, y: 210 + x // 8 + 4 * (y // 8))
+
     # Marks: mark m at ((m // 15) * 32, (m % 15) * 32), its top-left 16 x 16
     # quarter in colour 140 + m % 100, the rest transparent.
     out["Mark"] = grid(256, 480, lambda x, y: 140 + ((x // 32) * 15 + y // 32) % 100

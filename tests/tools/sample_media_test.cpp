@@ -79,7 +79,8 @@ TEST_P(SampleBitmaps, EveryPictureTheStagesAndDatabasesNameLoads) {
     for (const sample::StageGrid& stage : stages)
         for (const sample::BackLayer& back : stage.backs) names.push_back(back.image);
     for (const char* effect : {"bmp\\effect\\爆発.bmp", "bmp\\effect\\きらきら.bmp", "bmp\\effect\\煙.bmp", "bmp\\effect\\ヒット.bmp",
-                               "bmp\\picture\\警告.bmp", "bmp\\picture\\操作.bmp"})
+                               "bmp\\picture\\警告.bmp", "bmp\\picture\\操作.bmp", "bmp\\sword\\ソード左.bmp",
+                               "bmp\\sword\\ソード右.bmp"})
         names.emplace_back(effect);
     for (const std::string& name : names) {
         SurfaceData entry;

@@ -1,7 +1,7 @@
 // The bitmaps of the game folder, each drawn by code or from the text
 // sprites: the system bitmaps of the surface table, the sheets of blocks,
 // characters, items, shots and marks, the world map's pictures, the stage
-// backgrounds, the effect animations and the pictures.
+// backgrounds, the effect animations, the sword and the pictures.
 #pragma once
 
 #include "sample/sprites.h"

@@ -205,6 +205,25 @@ Canvas Controls() {
     return picture;
 }
 
+// The sword's two frames, 32 x 16 each, one above the other, pointing left:
+// raised for the first, thrust straight out for the second. The picture of
+// the right-facing sword is its mirror, whose frames stay at the same places.
+Canvas Blade() {
+    Canvas sheet(32, 32);
+    // Raised: the blade from the grip at the lower right up to the tip.
+    sheet.Line(5, 2, 24, 11, kSilver);
+    sheet.Line(5, 3, 24, 12, kWhite);
+    sheet.Line(22, 14, 26, 8, kGold);
+    sheet.Line(25, 12, 29, 14, kWood);
+    // Thrust: the blade level at the hero's middle.
+    sheet.Fill(3, 23, 21, 2, kSilver);
+    sheet.Fill(4, 23, 19, 1, kWhite);
+    sheet.Fill(24, 20, 2, 8, kGold);
+    sheet.Fill(26, 23, 5, 2, kWood);
+    sheet.Outline(kInk);
+    return sheet;
+}
+
 }  // namespace
 
 bool WriteBackgrounds() {
@@ -221,6 +240,9 @@ bool WriteEffectBitmaps() {
     ok = WriteBmp("bmp\\effect\\きらきら.bmp", Sparkle()) && ok;
     ok = WriteBmp("bmp\\effect\\煙.bmp", Smoke()) && ok;
     ok = WriteBmp("bmp\\effect\\ヒット.bmp", Hit()) && ok;
+    const Canvas blade = Blade();
+    ok = WriteBmp("bmp\\sword\\ソード左.bmp", blade) && ok;
+    ok = WriteBmp("bmp\\sword\\ソード右.bmp", blade.Mirrored()) && ok;
     ok = WriteBmp("bmp\\picture\\警告.bmp", Warning()) && ok;
     return WriteBmp("bmp\\picture\\操作.bmp", Controls()) && ok;
 }

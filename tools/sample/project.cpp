@@ -87,6 +87,29 @@ T FileEntry(const std::string& name, const std::string& file) {
     return entry;
 }
 
+cSwordFrameData SwordFrame(int srcY, int time, int stepX, int stepY) {
+    cSwordFrameData frame;
+    frame.m_nPlace = 0;  // in front
+    frame.m_nSrcY = srcY;
+    frame.m_nWidth = 32;
+    frame.m_nHeight = 16;
+    frame.m_nTime = time;
+    frame.m_nStepX = stepX;
+    frame.m_nStepY = stepY;
+    frame.m_bMirrorStepX = 1;  // the same steps seen from either side
+    return frame;
+}
+
+// Sword type 0: raised over the hero's front, then thrust out from it.
+cSwordTypeData Sword() {
+    cSwordTypeData sword;
+    sword.m_strName = "ソード";
+    sword.m_strFile1 = "bmp\\sword\\ソード左.bmp";
+    sword.m_strFile2 = "bmp\\sword\\ソード右.bmp";
+    sword.m_Frames = {SwordFrame(0, 1, 6, -8), SwordFrame(16, 2, -4, 0)};
+    return sword;
+}
+
 void FillDatabase(cDatabase& db) {
     db.SetDefault();
     const cAnimeData still = Anime("", {{0, 1}});
@@ -109,6 +132,7 @@ void FillDatabase(cDatabase& db) {
         Anime("咆哮", {{6, 4}, {0, 1}}, true),
         Anime("ためる", {{2, 3}}, true),
     };
+    db.m_SwordTypes = {Sword()};
     db.m_Effects = {cEffectData(), Effect("爆発", "bmp\\effect\\爆発.bmp", 6), Effect("きらきら", "bmp\\effect\\きらきら.bmp", 4),
                     Effect("煙", "bmp\\effect\\煙.bmp", 4), Effect("ヒット", "bmp\\effect\\ヒット.bmp", 3)};
     db.m_CharaEffects = {
