@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/database/database.h"
 #include "data/stage/stage_data.h"
+#include "platform/display/surface_table.h"
 #include "play/item.h"
 
 namespace {
@@ -81,6 +83,33 @@ TEST_P(ItemDrawingAt, TheCellOneToOneAndStretched) {
     EXPECT_EQ(Seen(big, 63, 63), ItemColour(17, 0));
     EXPECT_EQ(Seen(big, 1, 1), 33) << "the transparent pixel doubled";
     EXPECT_EQ(Seen(none, 2, 2), ItemColour(0, 0)) << "an item without a picture number is drawn";
+}
+
+// A picture of the own bitmaps with cells of 64 pixels (scale 2 of its own)
+// draws 1:1 at size 2 and is stretched at size 3; a picture number beyond
+// its sheet, or below 0, draws nothing.
+TEST_P(ItemDrawingAt, APicturesOwnScaleAndNumbersOutsideTheSheet) {
+    g_SpecialSurfaces.resize(4);
+    ASSERT_EQ(DDLoadBitmap(g_SpecialSurfaces[0], drawtest::Bitmap("Item"), 1, g_nBitCount, DD_MEMORY_DRIVER, false, 0, 0),
+              0);
+    g_Database.m_BmpCharaExcs.resize(2);
+    g_Database.m_BmpCharaExcs[1].m_bCustomCell = 1;
+    g_Database.m_BmpCharaExcs[1].m_nCellBlocks = 2;
+    cItem& same = PlaceItem({.image = 1, .size = 2}, 1, 2);
+    cItem& larger = PlaceItem({.image = 1, .size = 3}, 5, 3);
+    same.m_Def.m_nImageSrc = larger.m_Def.m_nImageSrc = 4;
+    const cItem& beyond = PlaceItem({.image = 500}, 9, 2);
+    const cItem& below = PlaceItem({.image = -4}, 9, 1);
+    Draw();
+    // The 64-pixel cell 0 holds item 0's two pictures over item 1's first.
+    EXPECT_EQ(Seen(same, 40, 2), ItemColour(0, 1));
+    EXPECT_EQ(Seen(same, 2, 40), ItemColour(1, 0));
+    EXPECT_EQ(larger.m_nDrawW, 96);
+    EXPECT_EQ(Seen(larger, 40, 2), ItemColour(0, 0)) << "source column 40 * 64 / 96 = 26";
+    EXPECT_EQ(Seen(larger, 60, 2), ItemColour(0, 1));
+    EXPECT_EQ(Seen(larger, 2, 60), ItemColour(1, 0));
+    EXPECT_EQ(Seen(beyond, 2, 2), 33);
+    EXPECT_EQ(Seen(below, 2, 2), 33);
 }
 
 // The mark over the item: from surface 43 at size 1, from 44 stretched at
