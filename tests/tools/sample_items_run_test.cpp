@@ -12,6 +12,7 @@
 #include "support/run_game.h"
 #include "support/screenshot.h"
 #include "tools/sample_folder.h"
+#include "tools/trace_lines.h"
 
 namespace {
 
@@ -23,17 +24,7 @@ constexpr const char* kBellSound = " 0x405 22";    // スイッチ
 constexpr const char* kHeartSound = " 0x405 21";   // 回復
 constexpr const char* kDefeatSound = " 0x405 9";
 
-// The trace's lines that contain text, in order.
-std::vector<std::string> Lines(const std::string& trace, const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = trace.substr(start, end - start);
-        if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
+using testtrace::Lines;
 
 std::string Play(const std::string& folder, const std::string& keys, const char* frames, const char* shotsAt) {
     samplefolder::Copy(folder);

@@ -9,19 +9,11 @@
 #include "support/files.h"
 #include "support/run_game.h"
 #include "tools/sample_folder.h"
+#include "tools/trace_lines.h"
 
 namespace {
 
-// The trace's lines that contain text, in order.
-std::vector<std::string> Lines(const std::string& trace, const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = trace.substr(start, end - start);
-        if (line.find(text) != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-}
+using testtrace::Lines;
 
 std::string Play(const std::string& folder, const std::string& keys, const char* frames, const char* stage) {
     samplefolder::Copy(folder);
