@@ -11,8 +11,7 @@
 #include "support/files.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
-#include "tools/sample_folder.h"
-#include "tools/trace_lines.h"
+#include "tools/sample_run.h"
 
 namespace {
 
@@ -24,22 +23,11 @@ constexpr const char* kBellSound = " 0x405 22";    // スイッチ
 constexpr const char* kHeartSound = " 0x405 21";   // 回復
 constexpr const char* kDefeatSound = " 0x405 9";
 
-using testtrace::Lines;
+using samplerun::Lines;
 
 std::string Play(const std::string& folder, const std::string& keys, const char* frames, const char* shotsAt) {
-    samplefolder::Copy(folder);
-    testfiles::Write(folder + "/keys.txt", keys);
-    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, folder,
-                                                {{"QUORVEL_CLOCK", "virtual"},
-                                                 {"QUORVEL_KEYS", "keys.txt"},
-                                                 {"QUORVEL_TRACE", "trace.txt"},
-                                                 {"QUORVEL_FRAMES", frames},
-                                                 {"QUORVEL_SHOTS", "shots"},
-                                                 {"QUORVEL_SHOT_AT", shotsAt}},
-                                                {"data/lvl7/Stage01-1.lvl7"});
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    return testfiles::Read(folder + "/trace.txt");
+    return samplerun::Play(folder, keys, frames, "data/lvl7/Stage01-1.lvl7",
+                           {{"QUORVEL_SHOTS", "shots"}, {"QUORVEL_SHOT_AT", shotsAt}});
 }
 
 Screenshot Shot(const std::string& folder, int frame) {
