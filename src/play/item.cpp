@@ -81,12 +81,13 @@ void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred) {
             break;
         }
         case kFlowChangeRemove: chara.RemoveFlows(id); break;
-        default:
+        default: {
             static bool logged = false;
             if (!logged) {
                 logged = true;
                 Log("フローの変更 of kind %d is none of 追加, 変更 and 削除; it does nothing", kind);
             }
             break;
+        }
     }
 }
