@@ -69,6 +69,11 @@ std::int32_t cPlayScene::WaitLoop() {
     keys.TrimKeyLog();
     keys.ClearDir();
     keys.ClearButtons();
+    // The history starts from the keys as they are now: a decide key still
+    // held from the message before (a chained one waits no delay) is not a
+    // new press, or a player's ordinary press would skip the next message.
+    g_GameMain.UpdateInput(input);
+    keys.RecordHistory();
     for (;;) {
         // A close is taken first in every tick, whatever else holds.
         if (m_bCloseRequest.load()) break;

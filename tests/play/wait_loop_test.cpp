@@ -73,6 +73,19 @@ TEST_F(HoldTest, AKeyWaitEndsOnANewPressOnly) {
     EXPECT_EQ(fixture.Window().Count(WM_PLAY_SOUND, 1), 1);
 }
 
+// A chained message waits no delay, so the press that ended the message
+// before is still down when it starts: it must be let go and pressed again.
+TEST_F(HoldTest, AChainedKeyWaitIgnoresTheKeyStillHeld) {
+    cPlayScene& scene = fixture.Scene();
+    Keys("1 Z\n6\n9 Z\n");
+    host::SetKeyHeld('Z', true);
+    scene.m_WaitState.Set(1, 1, 0, 1);
+    fixture.Window().Clear();
+    scene.RunWaitLoop(true);
+    EXPECT_EQ(scene.HoldFrames(), 8) << "ended by the press of frame 9";
+    EXPECT_EQ(fixture.Window().Count(WM_PLAY_SOUND, 1), 1);
+}
+
 TEST_F(HoldTest, WMQuitEndsTheHold) {
     cPlayScene& scene = fixture.Scene();
     scene.m_WaitState.Set(0, 1, 0, 0);
