@@ -9,7 +9,7 @@
 #include "flow/flow_runner.h"
 #include "flow/status_ops.h"
 #include "play/chara_base.h"
-#include "play/pending.h"
+#include "play/item.h"
 #include "play/play_scene.h"
 #include "platform/base/log.h"
 

@@ -13,7 +13,6 @@
 #include "platform/base/main_window.h"
 #include "platform/display/font.h"
 #include "platform/display/surface_table.h"
-#include "play/pending.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 

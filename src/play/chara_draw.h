@@ -28,3 +28,9 @@ struct SpriteSource {
 // freeze the effect steps. 1 when the effect has ended; its number is then 0.
 std::int32_t RunCharaEffect(cCharaBase& chara, SurfaceData& surface, const SpriteSource* sprite,
                             std::int32_t freeze);
+
+// Mark number mark of the mark sheet over a sprite at (x, y): the 32 x 32
+// cell as it is, or, above scale 1, stretched to width x height. A number
+// outside the sheet draws nothing.
+void DrawMark(SurfaceData& surface, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+              std::int32_t mark, std::int32_t scale);

@@ -36,14 +36,6 @@ bool MakeSprite(const cCharaBase& chara, std::int32_t pattern, SpriteSource& spr
     return true;
 }
 
-void DrawMark(SurfaceData& surface, const SpriteSource& sprite, std::int32_t mark, std::int32_t scale) {
-    const std::int32_t x = (mark / 15) * 32, y = (mark % 15) * 32;
-    if (scale > 1)
-        DDBltStretch(surface, sprite.x, sprite.y, sprite.w, sprite.h, g_SurfaceTable[44], x, y, 32, 32, 1);
-    else
-        DDBlt(surface, sprite.x, sprite.y, 32, 32, g_SurfaceTable[43], x, y, kKeyed);
-}
-
 // The sprite of pattern through the current effect; an effect still
 // advances when there is no picture to draw.
 std::int32_t DrawThroughEffect(cCharaBase& chara, SurfaceData& surface, std::int32_t pattern, std::int32_t freeze) {
@@ -75,6 +67,15 @@ void DrawGauge(SurfaceData& surface, cGauge& gauge, std::int32_t x, std::int32_t
 }
 
 }  // namespace
+
+void DrawMark(SurfaceData& surface, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+              std::int32_t mark, std::int32_t scale) {
+    const std::int32_t sx = (mark / 15) * 32, sy = (mark % 15) * 32;
+    if (scale > 1)
+        DDBltStretch(surface, x, y, width, height, g_SurfaceTable[44], sx, sy, 32, 32, DDBLT_KEYSRC);
+    else
+        DDBlt(surface, x, y, 32, 32, g_SurfaceTable[43], sx, sy, kKeyed);
+}
 
 std::int32_t cCharaBase::StepPattern(std::int32_t freeze) {
     if (!freeze) {
@@ -133,7 +134,7 @@ std::int32_t cCharaBase::Draw(SurfaceData& surface, std::int32_t freeze) {
     SpriteSource sprite;
     if (!MakeSprite(*this, pattern, sprite)) return StepEffect(freeze);
     const std::int32_t result = RunCharaEffect(*this, surface, &sprite, freeze);
-    if (m_Def.m_nMarkOn == 1) DrawMark(surface, sprite, m_Def.m_nMark, Scale());
+    if (m_Def.m_nMarkOn == 1) DrawMark(surface, sprite.x, sprite.y, sprite.w, sprite.h, m_Def.m_nMark, Scale());
     return result;
 }
 

@@ -3,12 +3,18 @@
 
 #include "data/common_palette/common_palette.h"
 #include "data/stage/stage_data.h"
+#include "platform/base/log.h"
+#include "play/play_globals.h"
 #include "play/play_scene.h"
+#include "play/player.h"
 
 namespace {
 // One sequence: patterns 0 and 1, 15 ticks each, looping.
 const AnimSteps kItemSteps{{0, 15, 0}, {1, 15, 0}, {-2, 0, 0}};
 const AnimSteps* const kItemAnimation[] = {&kItemSteps, nullptr};
+
+// フローの変更's kinds, parameter 0.
+constexpr std::int32_t kFlowChangeAdd = 0, kFlowChangeReplace = 1, kFlowChangeRemove = 2;
 }  // namespace
 
 cItem& cItem::operator=(const cItem& other) {
@@ -55,4 +61,33 @@ const cItemData* GetItemDefByRef(std::int32_t palette, std::int32_t index) {
                                                     : nullptr;
     if (!list || index < 0 || index >= static_cast<std::int32_t>(list->size())) return nullptr;
     return &(*list)[static_cast<std::size_t>(index)];
+}
+
+void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred) {
+    cPlayScene& scene = PlayScene();
+    // The player's flow vector must stay in place while its flows run.
+    if (!deferred && !Player.empty() && scene.m_pCurChara == &Player[P1]) {
+        Player[P1].m_PendingItemCmds.push_back(command);
+        return;
+    }
+    const std::int32_t kind = VecAt(command.m_Params, 0), id = VecAt(command.m_Params, 1);
+    // AddFlows copies the sub-flows into the character's own definition: the
+    // item they come from may be gone right after.
+    switch (kind) {
+        case kFlowChangeAdd: chara.AddFlows(command.m_SubFlows, chara.m_bFaceRight, true); break;
+        case kFlowChangeReplace: {
+            const std::int32_t first = chara.RemoveFlows(id);
+            chara.AddFlows(command.m_SubFlows, chara.m_bFaceRight, true, first);
+            break;
+        }
+        case kFlowChangeRemove: chara.RemoveFlows(id); break;
+        default: {
+            static bool logged = false;
+            if (!logged) {
+                logged = true;
+                Log("フローの変更 of kind %d is none of 追加, 変更 and 削除; it does nothing", kind);
+            }
+            break;
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "play/game_object.h"
 
 struct SurfaceData;
+class cCharaBase;
+class cEdCommand;
 
 class cItem : public cGameObject {
 public:
@@ -22,6 +24,8 @@ public:
     cItem& operator=(const cItem& other);
     ~cItem() override = default;
 
+    // Items have no hit boxes of their own to scale.
+    void ScaleHitBoxes(std::int32_t) override {}
     void AdjustScaleY(std::int32_t scale, std::int32_t oldScale) override;
 
     void Init(std::int32_t serial, const cItemData& def, std::int32_t held);
@@ -33,5 +37,10 @@ public:
 // palette 1: the common palette's items, 2: the stage palette's; an index
 // outside the list (negative included) or another palette gives none.
 const cItemData* GetItemDefByRef(std::int32_t palette, std::int32_t index);
+
+// フローの変更 on chara: parameter 0 追加 (0), 変更 (1) or 削除 (2), parameter 1
+// the flow ID (0 every flow). Taken inside the player's own flows it waits in
+// the player's queue until its flows have run (deferred then true).
+void DoFlowChange(cCharaBase& chara, const cEdCommand& command, bool deferred);
 
 extern cList<cItem> g_ItemList;

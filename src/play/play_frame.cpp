@@ -453,6 +453,13 @@ std::uint64_t cPlayScene::Digest() const {
         digest.Add(shot.m_nAge);
         digest.Add(shot.m_nSwordFrame);
     }
+    for (const cItem& item : g_ItemList) {
+        if (item.m_bRemoved) continue;
+        digest.Add(item.m_nSerial);
+        digest.Add(item.m_dX);
+        digest.Add(item.m_dY);
+        digest.Add(item.m_bExists);
+    }
     digest.Add(g_PlayData.m_nStageScore);
     digest.Add(m_nTimer);
     return digest.Value();

@@ -7,7 +7,7 @@
 #include "flow/command_table.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
-#include "play/pending.h"
+#include "play/item.h"
 #include "play/play_scene.h"
 #include "play/player.h"
 

@@ -21,7 +21,6 @@
 #include "platform/display/color_table.h"
 #include "platform/display/menu_cursor.h"
 #include "platform/display/surface_table.h"
-#include "play/pending.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/removal.h"

@@ -50,6 +50,12 @@ TEST(CommandTables, HoldTheCountsOfEveryKind) {
     std::size_t directions = 0;
     while (!g_LblDirection[directions].empty()) ++directions;
     EXPECT_EQ(directions, 13u);
+    // フローの変更: three kinds; "全て削除" then the 26 flow IDs.
+    EXPECT_EQ(g_LblFlowChangeKind[2], "削除");
+    EXPECT_TRUE(g_LblFlowChangeKind[3].empty());
+    EXPECT_EQ(g_LblFlowChangeGroup[0], "全て削除");
+    EXPECT_EQ(g_LblFlowChangeGroup[26], "Z");
+    EXPECT_TRUE(g_LblFlowChangeGroup[27].empty());
 }
 
 struct cValidateCase {

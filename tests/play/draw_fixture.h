@@ -59,6 +59,8 @@ inline void LoadPlayBitmaps() {
     LoadPlayBitmap(23, "Chara", DD_MEMORY_SYSTEM, 32);
     LoadPlayBitmap(20, "Shot", DD_MEMORY_DRIVER);
     LoadPlayBitmap(21, "Shot", DD_MEMORY_DRIVER, 16);
+    LoadPlayBitmap(40, "Item", DD_MEMORY_DRIVER);
+    LoadPlayBitmap(41, "Item", DD_MEMORY_SYSTEM);
     LoadPlayBitmap(43, "Mark", DD_MEMORY_DRIVER);
     LoadPlayBitmap(44, "Mark", DD_MEMORY_SYSTEM);
     LoadPlayBitmap(46, "StatusWindow", DD_MEMORY_DRIVER, 0, false);

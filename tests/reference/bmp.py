@@ -423,6 +423,12 @@ def play_bitmaps():
     out["Mark"] = grid(256, 480, lambda x, y: 140 + ((x // 32) * 15 + y // 32) % 100
                        if x % 32 < 16 and y % 32 < 16 else 0)
 
+    # Item sheet: item n, picture p (0, 1) at ((n // 15) * 64 + 32 p,
+    # (n % 15) * 32) in colour 190 + 2 n + p, for n < 30; the top-left pixel
+    # of each cell transparent.
+    out["Item"] = grid(128, 480, lambda x, y: 0 if x % 32 == 0 and y % 32 == 0
+                       else 190 + 2 * ((x // 64) * 15 + y // 32) + (x // 32) % 2)
+
     # The status strip: colour 9, its first two columns colour 0 (drawn
     # without colour key, so black shows).
     out["StatusWindow"] = grid(640, 20, lambda x, y: 0 if x < 2 else 9)

@@ -8,34 +8,12 @@
 
 #include "support/files.h"
 #include "support/run_game.h"
-#include "tools/sample_folder.h"
+#include "tools/sample_run.h"
 
 namespace {
 
-// The trace's lines that contain text, in order.
-std::vector<std::string> Lines(const std::string& trace, const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = trace.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = trace.substr(start, end - start);
-        if (line.find(text) != std::string::npos) lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string Play(const std::string& folder, const std::string& keys, const char* frames, const char* stage) {
-    samplefolder::Copy(folder);
-    testfiles::Write(folder + "/keys.txt", keys);
-    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, folder,
-                                                {{"QUORVEL_CLOCK", "virtual"},
-                                                 {"QUORVEL_KEYS", "keys.txt"},
-                                                 {"QUORVEL_TRACE", "trace.txt"},
-                                                 {"QUORVEL_FRAMES", frames}},
-                                                {stage});
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    return testfiles::Read(folder + "/trace.txt");
-}
+using samplerun::Lines;
+using samplerun::Play;
 
 // One press of X fires one star (its sound is the database's second, 18),
 // which ends when its life of 8 tenths (48 frames at 60) is over.

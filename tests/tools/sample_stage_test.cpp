@@ -109,11 +109,22 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
         }
         ASSERT_EQ(stage.m_Charas.size(), grid.charas.size());
         int heroes = 0;
+        // A holder's item is placed after the others, on its cell.
+        std::size_t heldItems = grid.items.size();
         for (std::size_t i = 0; i < grid.charas.size(); ++i) {
             const cCharaData& chara = stage.m_Charas[i];
             EXPECT_EQ(chara.m_nCol, grid.charas[i].col);
             EXPECT_EQ(chara.m_nRow, grid.charas[i].row);
-            EXPECT_EQ(chara.m_nHeldItem, -1);
+            if (grid.charas[i].held.empty()) {
+                EXPECT_EQ(chara.m_nHeldItem, -1);
+            } else {
+                EXPECT_EQ(chara.m_nHeldItem, static_cast<std::int32_t>(heldItems));
+                ASSERT_LT(heldItems, stage.m_Items.size());
+                const cItemData& held = stage.m_Items[heldItems++];
+                EXPECT_EQ(held.m_nTplIndex, sample::PaletteItemIndex(grid.charas[i].held));
+                EXPECT_EQ(held.m_nCol, chara.m_nCol);
+                EXPECT_EQ(held.m_nRow, chara.m_nRow);
+            }
             EXPECT_EQ(chara.m_nTplIndex, sample::PaletteCharaIndex(grid.charas[i].name));
             EXPECT_NE(chara.m_nImage, 0);
             if (chara.m_nKind == 0) {
@@ -136,7 +147,7 @@ TEST_F(SampleStages, EveryStageLoadsWithItsGridAndOneHero) {
             }
         }
         EXPECT_EQ(heroes, 1);
-        ASSERT_EQ(stage.m_Items.size(), grid.items.size());
+        ASSERT_EQ(stage.m_Items.size(), heldItems);
         for (std::size_t i = 0; i < grid.items.size(); ++i) {
             EXPECT_EQ(stage.m_Items[i].m_nCol, grid.items[i].col);
             EXPECT_EQ(stage.m_Items[i].m_nRow, grid.items[i].row);
@@ -188,6 +199,24 @@ TEST_F(SampleStages, ThePaletteGivesEachNameWhatItDoes) {
     ASSERT_EQ(commands("star").size(), 1u);
     EXPECT_EQ(commands("star")[0].m_nType, kCmdStageClear - kItemCommandShift);
     EXPECT_EQ(commands("star")[0].m_Params, (cVector<std::int32_t>{0, 0, 0, 0, 0}));
+    // The scroll's フローの変更 adds one flow: the sword, type 0, on button 3.
+    ASSERT_EQ(commands("scroll").size(), 1u);
+    const cEdCommand change = commands("scroll")[0];
+    EXPECT_EQ(change.m_nType, 1);
+    EXPECT_EQ(change.m_Params, (cVector<std::int32_t>{0, 0}));
+    ASSERT_EQ(change.m_SubFlows.size(), 1u);
+    const cEdFlow& sword = change.m_SubFlows[0];
+    ASSERT_EQ(sword.m_KeyCondList.size(), 1u);
+    EXPECT_EQ(sword.m_KeyCondList[0].m_Keys[13], 1);
+    ASSERT_FALSE(sword.m_CommandList.empty());
+    EXPECT_EQ(sword.m_CommandList[0].m_nType, kCmdSword);
+    ASSERT_TRUE(sword.m_CommandList[0].m_pShot);
+    EXPECT_EQ(sword.m_CommandList[0].m_pShot->m_nSteering, 0);
+    const auto item = [&](const char* name) { return VecAt(palette.m_Items, sample::PaletteItemIndex(name)); };
+    EXPECT_EQ(item("big_gem").m_nSize, 2);
+    EXPECT_EQ(item("bell").m_nTakeKind, 1);
+    EXPECT_EQ(item("bell").m_nMarkOn, 1);
+    EXPECT_NE(item("bell").m_nMark, 0);
     // Names outside the catalogue have no entry.
     EXPECT_EQ(sample::PaletteBlockIndex("marble"), 0);
     EXPECT_EQ(sample::PaletteCharaIndex("dragon"), 0);

@@ -43,6 +43,10 @@ TEST_F(Stages, EachStageHoldsWhatItIsAbout) {
     EXPECT_GE(Count(stages[0], "coin"), 20u);
     EXPECT_GE(Count(stages[0], "slime"), 3u);
     EXPECT_EQ(Count(stages[0], "star"), 1u);
+    const std::vector<sample::Placement> slimes = stages[0].Find("slime");
+    EXPECT_EQ(std::count_if(slimes.begin(), slimes.end(), [](const sample::Placement& p) { return p.held == "heart"; }),
+              1);
+    for (const char* item : {"scroll", "big_gem", "bell"}) EXPECT_EQ(Count(stages[0], item), 1u) << item;
     EXPECT_EQ(stages[0].welcome, "はじまりの草原へようこそ！ ←→で歩き、Ｚでジャンプ！");
     EXPECT_TRUE(stages[1].welcome.empty());
     // 2: springs, a moving block to ride, enemies that shoot.
@@ -141,6 +145,13 @@ TEST(StageGrid, DamagedSourcesAreRefusedWithTheirProblem) {
     EXPECT_FALSE(sample::ParseLegend("=  block  marble\n", "legend", bad));
     EXPECT_FALSE(sample::ParseLegend("=  thing  grass\n", "legend", bad));
     EXPECT_FALSE(sample::ParseLegend(".  block  grass\n", "legend", bad));
+    // A character may hold an item of the catalogue; nothing else holds one.
+    Legend holding;
+    ASSERT_TRUE(sample::ParseLegend("p  chara  slime+heart  holds a heart\n", "legend", holding));
+    EXPECT_EQ(holding.Find('p')->name, "slime");
+    EXPECT_EQ(holding.Find('p')->held, "heart");
+    EXPECT_FALSE(sample::ParseLegend("p  chara  slime+dragon\n", "legend", bad));
+    EXPECT_FALSE(sample::ParseLegend("o  item  coin+heart\n", "legend", bad));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ enum CharaPattern : int {
 };
 
 // Items of Item.bmp (and Item_Mini.bmp).
-enum ItemImage : int { kCoinImage = 1, kGemImage, kHeartImage, kOneUpImage, kStarImage, kKeyImage };
+enum ItemImage : int { kCoinImage = 1, kGemImage, kHeartImage, kOneUpImage, kStarImage, kKeyImage, kScrollImage, kBellImage };
 
 // Shots of Shot.bmp.
 enum ShotImage : int { kStarShotImage = 1, kPelletImage, kFireImage, kBubbleImage, kMagicImage };
@@ -95,6 +95,6 @@ inline int BlockImage(std::string_view name) {
 inline constexpr const char* kCastNames[] = {"hero",   "slime", "bat",   "turret", "lift",  "boss",
                                              "sign",   "switch", "frog", "spike",  "ghost", "fairy",
                                              "guide",  "notice"};
-inline constexpr const char* kItemNames[] = {"coin", "gem", "heart", "oneup", "star", "key", "charm"};
+inline constexpr const char* kItemNames[] = {"coin", "gem", "heart", "oneup", "star", "key", "charm", "scroll", "big_gem", "bell"};
 
 }  // namespace sample

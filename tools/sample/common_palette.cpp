@@ -134,6 +134,10 @@ struct ItemKind {
     const char* code;   // what taking it does, as a code command run on the player; null: nothing
     bool goal;          // taking it clears the stage
     int charaEffect = 0;  // a character effect it starts on the player
+    std::int8_t size = 1;
+    std::uint8_t takeKind = 0;  // 0 once, 1 once a touch
+    std::int16_t mark = 0;      // a mark over it, 0 none
+    bool givesSword = false;    // adds the hero's sword flow
 };
 
 // In the order of kItemNames.
@@ -146,6 +150,10 @@ constexpr ItemKind kItemKinds[] = {
     {"鍵", kKeyImage, "スイッチ", nullptr, false},
     // Never placed: a sign gives it to the hero by command.
     {"お守り", kGemImage, "スイッチ", nullptr, false, kCharaFxBlink},
+    {"ソードの巻物", kScrollImage, "1UP", nullptr, false, 0, 1, 0, 0, true},
+    {"大きな宝石", kGemImage, "宝石", "sys.score = sys.score + 500", false, 0, 2},
+    // Rings each time the hero steps onto it.
+    {"鈴", kBellImage, "スイッチ", "sys.score = sys.score + 1", false, 0, 1, 1, 2},
 };
 
 // An item command of a character command type, its parameters all 0 but
@@ -176,6 +184,19 @@ cItemData Item(const ItemKind& kind) {
         cEdCommand count = ItemCommand(kCmdCode);
         count.m_strText = "C1 = C1 + 1";
         item.m_CommandList.push_back(count);
+    }
+    item.m_nSize = kind.size;
+    item.m_nTakeKind = kind.takeKind;
+    item.m_nMarkOn = kind.mark != 0 ? 1 : 0;
+    item.m_nMark = kind.mark;
+    if (kind.givesSword) {
+        // フローの変更, 追加: the sword flow joins his flows.
+        cEdCommand change;
+        change.m_bItem = 1;
+        change.m_nType = 1;
+        change.m_Params = {0, 0};
+        change.m_SubFlows.push_back(SwordFlow());
+        item.m_CommandList.push_back(change);
     }
     if (kind.charaEffect != 0) item.m_CommandList.push_back(ItemCommand(kCmdCharaEffect, {kind.charaEffect, 0, 0}));
     // Kind 0 of the stage clear goes on to the next stage of the world map.

@@ -38,6 +38,7 @@ constexpr std::size_t kKeyUp = 3;
 constexpr std::size_t kKeyDown = 4;
 constexpr std::size_t kKeyButton1 = 11;  // Z: jump
 constexpr std::size_t kKeyButton2 = 12;  // X: shoot
+constexpr std::size_t kKeyButton3 = 13;  // C: swing the sword
 
 // Command types the shared table leaves unnamed.
 constexpr std::int32_t kCmdGroundTurnMove = 3;
@@ -299,6 +300,20 @@ cVector<cEdFlow> BossFlows() {
 }
 
 }  // namespace
+
+cEdFlow SwordFlow() {
+    // Sword type 0 in front of him, on his layer, through blocks: one swing a
+    // press, then a short rest.
+    cEdCommand swing = Command(kCmdSword, {}, 3);
+    NewShot(swing.m_pShot);
+    cEdShot& sword = *swing.m_pShot;
+    sword.m_nSteering = 0;
+    sword.m_nSize = 1;
+    sword.m_nPower = 1;
+    sword.m_bOwnerLayer = 1;
+    sword.m_nBlockMode = 1;
+    return KeyFlow(kKeyButton3, false, {swing, Wait(2)});
+}
 
 cEdFlow StageStartFlow(const std::string& welcome) {
     // In the middle of the screen for three seconds, without holding the

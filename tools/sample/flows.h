@@ -18,4 +18,7 @@ cVector<cEdFlow> CastFlows(std::string_view name);
 // as it opens.
 cEdFlow StageStartFlow(const std::string& welcome);
 
+// The hero's sword on C, which the scroll of the sword gives him.
+cEdFlow SwordFlow();
+
 }  // namespace sample

@@ -50,6 +50,7 @@ struct ThingPictures {
 const ThingPictures kItems[] = {
     {kCoinImage, "coin.0", "coin.1"},   {kGemImage, "gem.0", "gem.1"},    {kHeartImage, "heart.0", "heart.1"},
     {kOneUpImage, "oneup.0", "oneup.1"}, {kStarImage, "star.0", "star.1"}, {kKeyImage, "key.0", "key.1"},
+    {kScrollImage, "scroll.0", "scroll.1"}, {kBellImage, "bell.0", "bell.1"},
 };
 
 const ThingPictures kShots[] = {

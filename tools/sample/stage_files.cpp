@@ -115,12 +115,17 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     for (const Placement& p : grid.blocks)
         ok = Place(stage.m_Blocks, blocks, PaletteBlockIndex(p.name), p, grid, own ? &stage.m_PaletteBlocks : nullptr) &&
              ok;
+    // A character's held item is a placed item of its own cell that the
+    // stage set-up gives to it instead of placing it: made after the others.
+    std::vector<std::pair<std::size_t, Placement>> holders;
     for (const Placement& p : grid.charas) {
         ok = Place(stage.m_Charas, charas, PaletteCharaIndex(p.name), p, grid, own ? &stage.m_PaletteCharas : nullptr) &&
              ok;
         if (stage.m_Charas.empty()) continue;
         cCharaData& placed = stage.m_Charas.back();
         placed.m_nHeldItem = -1;
+        if (!p.held.empty())
+            holders.emplace_back(stage.m_Charas.size() - 1, Placement{CellKind::Item, p.held, p.col, p.row, {}});
         if (p.name == "hero" && !grid.welcome.empty()) {
             // This stage's hero has flows of his own: the cast's and the greeting.
             VecAt(placed.m_Inherit, kFlowGroup) = 0;
@@ -129,6 +134,13 @@ bool MakeStage(const StageGrid& grid, cStageData& stage) {
     }
     for (const Placement& p : grid.items)
         ok = Place(stage.m_Items, items, PaletteItemIndex(p.name), p, grid, own ? &stage.m_PaletteItems : nullptr) && ok;
+    for (const auto& [chara, item] : holders) {
+        if (!Place(stage.m_Items, items, PaletteItemIndex(item.name), item, grid, own ? &stage.m_PaletteItems : nullptr)) {
+            ok = false;
+            continue;
+        }
+        stage.m_Charas[chara].m_nHeldItem = static_cast<std::int32_t>(stage.m_Items.size() - 1);
+    }
     return ok;
 }
 

@@ -128,8 +128,16 @@ bool ParseLegend(std::string_view text, const std::string& source, Legend& legen
         }
         entry.name = std::string(name);
         entry.what = std::string(what);
+        if (const std::size_t plus = entry.name.find('+'); plus != std::string::npos) {
+            entry.held = entry.name.substr(plus + 1);
+            entry.name.resize(plus);
+        }
         if (entry.c == '.' || legend.Find(entry.c) != nullptr) {
             Problem("%s:%d: '%c' has a meaning already", source.c_str(), lines.number, entry.c);
+            good = false;
+        } else if (!entry.held.empty() && (entry.kind != CellKind::Chara || !KnownName(CellKind::Item, entry.held))) {
+            Problem("%s:%d: only a character holds an item, and the catalogue has no item named %s", source.c_str(),
+                    lines.number, entry.held.c_str());
             good = false;
         } else if (!KnownName(entry.kind, entry.name)) {
             Problem("%s:%d: the catalogue has no %s named %s", source.c_str(), lines.number, std::string(kind).c_str(),
@@ -224,7 +232,7 @@ bool ParseStageGrid(std::string_view text, const std::string& source, const Lege
                 fail(mapLine + 1 + row, std::string("'") + c + "' at column " + std::to_string(col + 1) + " is not in the legend");
                 continue;
             }
-            const Placement p{entry->kind, entry->name, col, row};
+            const Placement p{entry->kind, entry->name, col, row, entry->held};
             (entry->kind == CellKind::Block ? stage.blocks : entry->kind == CellKind::Chara ? stage.charas : stage.items)
                 .push_back(p);
             if (entry->name == "hero") ++heroes;

@@ -30,10 +30,13 @@ namespace sample {
 
 enum class CellKind { Block, Chara, Item };
 
+// A character's name may name the item it holds after a '+' ("slime+heart"):
+// the character gives it to the hero when it is defeated.
 struct LegendEntry {
     char c = '.';
     CellKind kind = CellKind::Block;
     std::string name;
+    std::string held;  // the item a character holds; empty: none
     std::string what;
 };
 
@@ -48,6 +51,7 @@ struct Placement {
     std::string name;
     int col = 0;
     int row = 0;
+    std::string held;  // a character's item
 };
 
 // A background layer: its image and, for one that drifts by itself (the

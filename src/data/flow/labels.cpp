@@ -163,6 +163,12 @@ const std::string g_LblSummonCommonOnly[] = {"コモンパレット", ""};
 // m_nSummonLayer (0 to 2)
 const std::string g_LblSummonLayer[] = {"パレットの設定に準ずる", "使用者と同じ", "番号で指定", ""};
 
+// item commands
+// kind of フローの変更 (0 to 2)
+const std::string g_LblFlowChangeKind[] = {"追加", "変更", "削除", ""};
+// the flows フローの変更 removes: 0 every flow, 1 to 26 the flow IDs A to Z
+const std::string g_LblFlowChangeGroup[] = {"全て削除", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", ""};
+
 // variables
 // names of the eight character variables
 const std::string g_LblCharaVar[] = {"1 キャラ変数-1", "2 キャラ変数-2", "3 キャラ変数-3", "4 キャラ変数-4", "5 キャラ変数-5", "6 キャラ変数-6", "7 キャラ変数-7", "8 キャラ変数-8", ""};

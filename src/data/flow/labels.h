@@ -114,6 +114,8 @@ extern const std::string g_LblBlockSummon[];
 extern const std::string g_LblSummonPalette[];
 extern const std::string g_LblSummonCommonOnly[];
 extern const std::string g_LblSummonLayer[];
+extern const std::string g_LblFlowChangeKind[];
+extern const std::string g_LblFlowChangeGroup[];
 extern const std::string g_LblCharaVar[];
 extern const std::string g_LblOperator[];
 extern const std::string g_LblCompareOp[];

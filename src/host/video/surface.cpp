@@ -179,8 +179,13 @@ BlitResult Surface::BltStretch(const SurfaceRect& dest, const Surface& source, c
         fromPitch = rowBytes;
     }
 
-    std::vector<int> columns(dw);
-    for (int d = 0; d < dw; ++d) columns[d] = static_cast<int>(static_cast<std::int64_t>(d) * sw / dw);
+    // A whole multiple of the width (a sprite at twice or three times its
+    // size) writes each source pixel that many times: the same pixels as the
+    // column table gives, without reading through it.
+    const int factor = sw > 0 && dw % sw == 0 ? dw / sw : 0;
+    std::vector<int> columns(factor != 0 ? 0 : dw);
+    for (int d = 0; d < static_cast<int>(columns.size()); ++d)
+        columns[d] = static_cast<int>(static_cast<std::int64_t>(d) * sw / dw);
 
     WithPixelType(m_bits, [&](auto type) {
         using T = decltype(type);
@@ -189,7 +194,13 @@ BlitResult Surface::BltStretch(const SurfaceRect& dest, const Surface& source, c
             const int sr = static_cast<int>(static_cast<std::int64_t>(r) * sh / dh);
             const T* s = reinterpret_cast<const T*>(from + sr * fromPitch);
             T* d = reinterpret_cast<T*>(Row(dest.top + r)) + dest.left;
-            if (useKey) {
+            if (factor == 2) {
+                for (int c = 0; c < sw; ++c, d += 2)
+                    if (const T v = s[c]; !useKey || v != k) d[0] = d[1] = v;
+            } else if (factor != 0) {
+                for (int c = 0; c < sw; ++c, d += factor)
+                    if (const T v = s[c]; !useKey || v != k) std::fill_n(d, factor, v);
+            } else if (useKey) {
                 for (int c = 0; c < dw; ++c)
                     if (const T v = s[columns[c]]; v != k) d[c] = v;
             } else {

@@ -152,6 +152,16 @@ TEST_P(SurfaceTest, StretchSamplesNearestByIntegerDivision) {
     EXPECT_EQ(Pixels(*small), (std::vector<std::uint32_t>{probe::At(*wide, 0, 0), probe::At(*wide, 1, 0), 9,
                                                           probe::At(*wide, 4, 0)}));
 
+    // Whole multiples (2 and 3 times the width), keyed: column d takes d / f.
+    for (const int f : {2, 3}) {
+        auto grown = Make(6 * f, 2);
+        grown->Fill({0, 0, 6 * f, 2}, 9);
+        ASSERT_EQ(grown->BltStretch({0, 0, 6 * f, 2}, *wide, {0, 0, 6, 1}, true), BlitResult::Ok);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 6 * f; ++x)
+                EXPECT_EQ(probe::At(*grown, x, y), x / f == 3 ? 9u : probe::At(*wide, x / f, 0)) << f << ": " << x;
+    }
+
     EXPECT_EQ(dst->BltStretch({0, 0, 8, 2}, *src, {0, 0, 3, 2}, false), BlitResult::InvalidRect);
     EXPECT_EQ(dst->BltStretch({0, 0, 0, 2}, *src, {0, 0, 3, 2}, false), BlitResult::InvalidRect);
 }
