@@ -53,15 +53,7 @@ public:
     }
 };
 
-class Records : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(InitLog("Report_Game.txt"));
-        g_nDataVersion = 217;
-        g_bStripCR = 0;
-    }
-    static std::string ReportLog() { return testfiles::Read("Report_Game.txt"); }
-};
+using Records = recordtest::RecordsTest;
 
 TEST_F(Records, WritesTheFormatsOwnExampleByteForByte) {
     cExampleRecord record;
