@@ -96,11 +96,11 @@ void BM_SetStage(benchmark::State& state) {
 }
 BENCHMARK(BM_SetStage)->Unit(benchmark::kMillisecond);
 
-// Every pass of the sub-steps that play has today: invincibility, the
-// conditions and activity, life times, edges, previous positions, the scroll,
-// the three character passes with their moves and block and block-character
-// judgements, the off-screen removal, the attack and item judgements (the
-// flows and the shot pass stand in until their issues land).
+// Every pass of the sub-steps of play: invincibility, the conditions and
+// activity, life times, edges, previous positions, the scroll, the three
+// character passes with their flows, moves and block and block-character
+// judgements, the shot pass, the off-screen removal, the attack and item
+// judgements. The characters have no flows, so the frame is the passes'.
 void BM_PlayFrame(benchmark::State& state) {
     StageLayout layout = testplay::OpenStage(kWidth, kHeight, 5, 5, -1, 10);
     layout.gravity = 0;
