@@ -196,7 +196,6 @@ def time_playback(build, name):
     # of its frames at the stage's 60 a second.
     print(f"replay {name} played back headless: {frames} frames ({len(lines) - 2} of them of play) "
           f"in {seconds:.2f} s, {frames / FPS / seconds:.1f}x real time")
-    return True
 
 
 def main():
@@ -209,7 +208,8 @@ def main():
     if options.command == "time":
         if len(options.names) != 1:
             parser.error("time takes one fixture")
-        return 0 if time_playback(build, options.names[0]) else 1
+        time_playback(build, options.names[0])
+        return 0
     ok = each(record if options.command == "record" else check, build, options.names)
     if not ok and options.command == "check":
         print("An intended change of play? Record the fixtures anew with: tools/replays.py record "

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint32_t kCountLimit = 2147483647u;
 
-bool Held(int virtualKey) { return (host::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
-
 // Direction lists: the word each matches, exactly or (list 9) by any bit.
 constexpr std::uint16_t kDirLogCodes[10] = {0, 1, 2, 4, 8, 5, 9, 6, 10, 15};
 
@@ -111,16 +109,16 @@ std::int32_t cInput::Update(std::int32_t joystick, std::uint32_t sources, std::u
         if (!joyDirection) {
             m_nDirNumber = 5;
             m_wDir = 0;
-            if (Held(host::VK_LEFT)) { m_wDir |= DIR_LEFT; m_nDirNumber -= 1; }
-            if (Held(host::VK_RIGHT)) { m_wDir |= DIR_RIGHT; m_nDirNumber += 1; }
-            if (Held(host::VK_UP)) { m_wDir |= DIR_UP; m_nDirNumber += 3; }
-            if (Held(host::VK_DOWN)) { m_wDir |= DIR_DOWN; m_nDirNumber -= 3; }
+            if (host::KeyHeld(host::VK_LEFT)) { m_wDir |= DIR_LEFT; m_nDirNumber -= 1; }
+            if (host::KeyHeld(host::VK_RIGHT)) { m_wDir |= DIR_RIGHT; m_nDirNumber += 1; }
+            if (host::KeyHeld(host::VK_UP)) { m_wDir |= DIR_UP; m_nDirNumber += 3; }
+            if (host::KeyHeld(host::VK_DOWN)) { m_wDir |= DIR_DOWN; m_nDirNumber -= 3; }
         }
         if (!joyButtons) {
             m_wButton = 0;
             static constexpr char kKeys[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
             for (int n = 0; n < 8; ++n)
-                if (Held(kKeys[n])) m_wButton |= static_cast<std::uint16_t>(1u << n);
+                if (host::KeyHeld(kKeys[n])) m_wButton |= static_cast<std::uint16_t>(1u << n);
         }
     }
     return 1;
@@ -159,7 +157,7 @@ std::int32_t cInput::UpdateConfig(std::int32_t, std::uint32_t retryFrames) {
     m_wButton = 0;
     const auto held = [&](int entry) {
         const KeyConfigEntry& e = g_KeyConfig.Entries[entry];
-        if (e.nDevice == 8) return Held(e.nCode);
+        if (e.nDevice == 8) return host::KeyHeld(e.nCode);
         if (e.nDevice < 0 || e.nDevice >= joyCount || !read[e.nDevice]) return false;
         const host::JoyPosition& joy = joys[e.nDevice];
         if (entry < 4 && IsJoyAxis(joy.x, joy.y, e.nCode)) return true;

@@ -16,19 +16,14 @@ namespace {
 std::atomic<std::int32_t> g_nEmptyLogCooldown{0};
 constexpr std::int32_t kEmptyLogCooldown = 60;
 
-bool Held(int key) { return (host::GetAsyncKeyState(key) & 0x8000) != 0; }
 }  // namespace
 
 std::int32_t CheckReplayKeys() {
     if (g_GameMain.m_nTitleEntry == 4 || !g_SystemData.m_bReplay) return 0;
     if (g_nEmptyLogCooldown.load() > 0) --g_nEmptyLogCooldown;
-    WPARAM which = 0;
-    if (Held(host::VK_F1))
-        which = 0;
-    else if (Held(host::VK_F2))
-        which = 1;
-    else
-        return 0;
+    const bool f1 = host::KeyHeld(host::VK_F1);
+    if (!f1 && !host::KeyHeld(host::VK_F2)) return 0;
+    const WPARAM which = f1 ? 0 : 1;
     const cReplayData& log = which == 0 ? g_Replay : g_PrevReplay;
     if (log.m_DirWords.empty()) {
         if (g_nEmptyLogCooldown.load() <= 0) {

@@ -193,7 +193,7 @@ cItemData Item(const ItemKind& kind) {
         // フローの変更, 追加: the sword flow joins his flows.
         cEdCommand change;
         change.m_bItem = 1;
-        change.m_nType = 1;
+        change.m_nType = kItemCmdChangeFlows;
         change.m_Params = {0, 0};
         change.m_SubFlows.push_back(SwordFlow());
         item.m_CommandList.push_back(change);

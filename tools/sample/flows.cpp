@@ -131,14 +131,6 @@ cEdCommand Shot(const Volley& volley, std::int16_t tenths) {
     return command;
 }
 
-// The palette index of a name in a catalogue list (entry 0 is none).
-template <std::size_t N>
-std::int16_t PaletteIndex(const char* const (&names)[N], std::string_view name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name == names[i]) return static_cast<std::int16_t>(i + 1);
-    return 0;
-}
-
 // A summon of the common palette's entry, one placement in front of the
 // character unless placed otherwise.
 cEdCommand Summon(std::int32_t type, std::int16_t index, const char* sound) {
@@ -289,7 +281,7 @@ cVector<cEdFlow> BossFlows() {
     // Every hit shakes the stage and calls a bat to his side.
     cEdCommand shake = Command(kCmdScrEffect, {kScrFxQuake, 0, 0});
     shake.m_bNoWait = 1;
-    cEdFlow hurt = Flow(kOnDamage, {shake, Summon(kCmdSummonChara, PaletteIndex(kCastNames, "bat"), "ボスの咆哮")});
+    cEdFlow hurt = Flow(kOnDamage, {shake, Summon(kCmdSummonChara, static_cast<std::int16_t>(PaletteCharaIndex("bat")), "ボスの咆哮")});
     // Defeated: a flash, a bonus on top of his score, a big explosion that
     // holds the game while it lasts, and the stage is won.
     cEdFlow defeated = Flow(kOnDeath, {Command(kCmdScrEffect, {kScrFxFlash, 0, 0}),
@@ -331,7 +323,7 @@ cVector<cEdFlow> CastFlows(std::string_view name) {
     if (name == "hero") return HeroFlows();
     if (name == "slime") {
         // Shot dead, a slime leaves a coin where it stood.
-        cEdCommand coin = Summon(kCmdSummonItem, PaletteIndex(kItemNames, "coin"), "コイン");
+        cEdCommand coin = Summon(kCmdSummonItem, static_cast<std::int16_t>(PaletteItemIndex("coin")), "コイン");
         coin.m_pShot->m_nPattern = 4;  // on its own centre
         return {Flow(kAlways, {Patrol(8, 10)}), Flow(kOnDeath, {coin})};
     }

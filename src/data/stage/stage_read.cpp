@@ -11,15 +11,12 @@
 #include "data/stage/stage_read_cancel.h"
 #include "data/stage/stage_read_context.h"
 #include "platform/base/log.h"
+#include "platform/base/wrap.h"
 
 namespace {
 
 // Each placed definition follows a word of its own.
 constexpr std::uint32_t kMinPlacedBytes = 4 + kMinRecordBytes;
-
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 // The stage set-up numbers the cells of the map and its margins of 10
 // blocks in 32 bits, with a power-of-two row pitch. A size that cannot be
@@ -201,10 +198,10 @@ std::int32_t cStageData::Normalize() {
 
     // One screen is 20 by 15 blocks. Sizes that no stage has wrap as the
     // stored 32-bit members do.
-    m_nRangeLeft = std::min(m_nRangeLeft, WrapSub(m_nMapWidth, 20));
-    m_nRangeRight = std::min(m_nRangeRight, WrapSub(m_nMapWidth, 1));
-    m_nRangeTop = std::min(m_nRangeTop, WrapSub(m_nMapHeight, 15));
-    m_nRangeBottom = std::min(m_nRangeBottom, WrapSub(m_nMapHeight, 1));
+    m_nRangeLeft = std::min(m_nRangeLeft, Sub32(m_nMapWidth, 20));
+    m_nRangeRight = std::min(m_nRangeRight, Sub32(m_nMapWidth, 1));
+    m_nRangeTop = std::min(m_nRangeTop, Sub32(m_nMapHeight, 15));
+    m_nRangeBottom = std::min(m_nRangeBottom, Sub32(m_nMapHeight, 1));
     SetHitJudgeLevel(m_nHitLevel);
     if (StoredIndex(m_nBgm) >= context.DatabaseCount(DbList::Bgm)) m_nBgm = 0;
 

@@ -90,11 +90,13 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> file, std::string
         return Refuse(name, "size past the limits");
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return Refuse(name, "unsupported depth");
-    const bool rle = compression == 1 || compression == 2;
-    const bool known = compression == 0 || (compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4) ||
-                       (compression == 3 && (bitCount == 16 || bitCount == 32));
+    const auto kind = static_cast<Compression>(compression);
+    const bool rle = kind == Compression::Rle8 || kind == Compression::Rle4;
+    const bool known = kind == Compression::Rgb || (kind == Compression::Rle8 && bitCount == 8) ||
+                       (kind == Compression::Rle4 && bitCount == 4) ||
+                       (kind == Compression::BitFields && (bitCount == 16 || bitCount == 32));
     if (!known || (rle && header.topDown)) return Refuse(name, "unsupported compression");
-    layout.compression = static_cast<Compression>(compression);
+    layout.compression = kind;
 
     std::uint64_t tableStart = 14 + infoSize;
     if (layout.compression == Compression::BitFields) {
@@ -117,17 +119,16 @@ std::optional<Layout> ReadLayout(std::span<const std::uint8_t> file, std::string
     }
     if (tableStart + colours * layout.entrySize > size) return Refuse(name, "colour table past the end of the file");
     if (pixelOffset < 14 + infoSize || pixelOffset >= size) return Refuse(name, "pixel data outside the file");
-    if (!rle) {
-        const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
-        if (pixelOffset + rowBytes * static_cast<std::uint64_t>(height) > size)
-            return Refuse(name, "pixel rows past the end of the file");
-    }
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+    if (!rle && pixelOffset + rowBytes * static_cast<std::uint64_t>(height) > size)
+        return Refuse(name, "pixel rows past the end of the file");
     header.width = static_cast<int>(width);
     header.height = static_cast<int>(height);
     header.bitCount = static_cast<int>(bitCount);
     header.colourCount = static_cast<int>(colours);
     layout.tableStart = static_cast<std::size_t>(tableStart);
     layout.pixelStart = static_cast<std::size_t>(pixelOffset);
+    layout.rowBytes = static_cast<std::size_t>(rowBytes);
     return layout;
 }
 

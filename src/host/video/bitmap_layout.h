@@ -20,6 +20,7 @@ struct Layout {
     std::size_t tableStart = 0;   // the colour table
     std::size_t entrySize = 4;    // 3 in the OS/2 core header
     std::size_t pixelStart = 0;
+    std::size_t rowBytes = 0;     // a row of uncompressed pixels, padded to 4 bytes
     // Red, green and blue masks of 16- and 32-bit pixels, each contiguous.
     std::array<std::uint32_t, 3> masks{};
 };

@@ -33,7 +33,7 @@ std::size_t FileRow(const BitmapHeader& header, int y) {
 
 void DecodeIndexRows(std::span<const std::uint8_t> file, const Layout& layout, Bitmap& bitmap) {
     const BitmapHeader& h = layout.header;
-    const std::size_t rowBytes = (static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    const std::size_t rowBytes = layout.rowBytes;
     const int perByte = 8 / h.bitCount;
     const unsigned valueMask = (1u << h.bitCount) - 1;
     for (int y = 0; y < h.height; ++y) {
@@ -100,7 +100,7 @@ void DecodeRunLength(std::span<const std::uint8_t> file, const Layout& layout, B
 void DecodeTrueColourRows(std::span<const std::uint8_t> file, const Layout& layout, Bitmap& bitmap) {
     const BitmapHeader& h = layout.header;
     const std::size_t bytes = static_cast<std::size_t>(h.bitCount / 8);
-    const std::size_t rowBytes = (static_cast<std::size_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    const std::size_t rowBytes = layout.rowBytes;
     const auto [red, green, blue] = layout.masks;
     for (int y = 0; y < h.height; ++y) {
         const std::uint8_t* in = file.data() + layout.pixelStart + FileRow(h, y) * rowBytes;

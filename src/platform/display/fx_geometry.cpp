@@ -37,9 +37,7 @@ Turn MakeTurn(double angle) {
     return {crt::DoubleToInt(std::sin(radians) * 1024), crt::DoubleToInt(std::cos(radians) * 1024)};
 }
 
-}  // namespace
 
-namespace {
 // The magnitudes of the offsets from low to high.
 std::pair<std::int64_t, std::int64_t> Magnitudes(std::int64_t low, std::int64_t high) {
     if (low >= 0) return {low, high};
