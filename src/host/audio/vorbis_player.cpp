@@ -110,18 +110,20 @@ public:
         const std::size_t frames = out.size() / 2;
         for (std::size_t i = 0; i < frames; ++i) {
             while (m_phase >= 1.0) {
-                if (!NextFrameLocked(m_next)) {
-                    // Out of this render's allowance: the rest of it stays
-                    // silent, and the next render goes on from here.
-                    if (m_stalled) return;
+                float next[2];
+                const Next got = NextFrameLocked(next);
+                // Out of this render's allowance: the rest of it stays
+                // silent, and the next render goes on from here.
+                if (got == Next::Stalled) return;
+                if (got == Next::End) {
                     m_playing = false;
                     RewindLocked();
                     return;
                 }
                 m_prev[0] = m_cur[0];
                 m_prev[1] = m_cur[1];
-                m_cur[0] = m_next[0];
-                m_cur[1] = m_next[1];
+                m_cur[0] = next[0];
+                m_cur[1] = next[1];
                 m_phase -= 1.0;
             }
             const float t = static_cast<float>(m_phase);
@@ -146,9 +148,9 @@ private:
     }
 
     // The next frame of the stream as a stereo pair, looping as the count
-    // says; false at the end.
-    bool NextFrameLocked(float frame[2]) {
-        m_stalled = false;
+    // says; Stalled when this render's allowance of holes or rewinds is spent.
+    enum class Next { Frame, End, Stalled };
+    Next NextFrameLocked(float frame[2]) {
         while (m_blockIndex >= m_blockFrames) {
             int section = 0;
             const long got = ov_read_float(m_file.get(), &m_block, 4096, &section);
@@ -161,18 +163,14 @@ private:
             }
             if (got == OV_HOLE) {  // a gap in the data: decoding goes on
                 if (m_holesLeft-- > 0) continue;
-                m_stalled = true;
-                return false;
+                return Next::Stalled;
             }
             // The end (or damage from which it cannot go on). A stream that
             // gave nothing since the last rewind would loop for ever.
-            if (got < 0 || m_framesSinceRewind == 0 || m_loopsLeft <= 0) return false;
-            if (m_rewindsLeft-- <= 0) {
-                m_stalled = true;
-                return false;
-            }
+            if (got < 0 || m_framesSinceRewind == 0 || m_loopsLeft <= 0) return Next::End;
+            if (m_rewindsLeft-- <= 0) return Next::Stalled;
             if (m_loopsLeft != kVoxLoopEndless) --m_loopsLeft;
-            if (ov_pcm_seek(m_file.get(), 0) != 0) return false;
+            if (ov_pcm_seek(m_file.get(), 0) != 0) return Next::End;
             m_framesSinceRewind = 0;
             m_blockFrames = m_blockIndex = 0;
         }
@@ -180,7 +178,7 @@ private:
         frame[1] = m_channels > 1 ? m_block[1][m_blockIndex] : frame[0];
         ++m_blockIndex;
         ++m_framesSinceRewind;
-        return true;
+        return Next::Frame;
     }
 
     std::shared_ptr<Mixer> m_mixer;
@@ -194,10 +192,8 @@ private:
     double m_phase = 2.0;
     float m_prev[2]{};
     float m_cur[2]{};
-    float m_next[2]{};
     int m_rewindsLeft = 0;
     int m_holesLeft = 0;
-    bool m_stalled = false;  // the last NextFrameLocked ran out of the render's allowance
     float** m_block = nullptr;
     long m_blockFrames = 0;
     long m_blockIndex = 0;
