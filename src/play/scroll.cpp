@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "data/stage/stage_data.h"
+#include "platform/base/wrap.h"
 
 void cScroll::Clamp() {
     if (m_dPos < m_nMin) {
@@ -55,15 +56,12 @@ void cScroll::SetRange(std::int32_t a, std::int32_t b, std::int32_t useA, std::i
 
 void SetUpScrollAxes(const cStageData& stage, cScroll& x, cScroll& y) {
     // The stored sizes add wrapping, as the 32-bit sums they are.
-    const auto wrapAdd = [](std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-    };
     x.m_nAxis = 0;
     x.m_nScreen = 640;
     x.m_nMargin = 10;
-    x.m_nCells = wrapAdd(stage.m_nMapWidth, 20);
-    x.m_nMapSize = wrapAdd(stage.m_nBorderX, 640);
-    x.m_nShift = std::bit_width(static_cast<std::uint32_t>(wrapAdd(stage.m_nMapWidth, 19)));
+    x.m_nCells = Add32(stage.m_nMapWidth, 20);
+    x.m_nMapSize = Add32(stage.m_nBorderX, 640);
+    x.m_nShift = std::bit_width(static_cast<std::uint32_t>(Add32(stage.m_nMapWidth, 19)));
     x.m_nEnd = Pixels((static_cast<std::int64_t>(x.m_nCells) - 10) * 32);
     if (x.m_nEnd < 0) x.m_nEnd = 0;
     x.m_nStart = 320;
@@ -76,10 +74,10 @@ void SetUpScrollAxes(const cStageData& stage, cScroll& x, cScroll& y) {
     y.m_nAxis = 1;
     y.m_nScreen = 480;
     y.m_nMargin = 10;
-    y.m_nMapSize = wrapAdd(stage.m_nBorderY, 640);
+    y.m_nMapSize = Add32(stage.m_nBorderY, 640);
     y.m_nShift = 0;
     y.m_nStart = 320;
-    y.m_nCells = wrapAdd(stage.m_nMapHeight, 20);
+    y.m_nCells = Add32(stage.m_nMapHeight, 20);
     y.m_nPitch = y.m_nCells;
     y.m_nEnd = Pixels((static_cast<std::int64_t>(stage.m_nMapHeight) + 10) * 32);
     if (y.m_nEnd < 0) y.m_nEnd = 0;
