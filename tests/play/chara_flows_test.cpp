@@ -426,8 +426,8 @@ TEST_F(TriggerPass, KeyConditionsAreAskedOnlyWhenTheConditionsHold) {
     flow.m_KeyCondList[0].m_Keys[2] = 1;
     flow.m_KeyCondList[0].m_bAnyTime = 1;
     cChara& chara = Build({flow});
-    if (fixture.Scene().CheckFlowConditions(chara.m_Flows[0], chara) == 1)
-        GTEST_SKIP() << "flow conditions are not evaluated yet";
+    ASSERT_EQ(fixture.Scene().CheckFlowConditions(chara.m_Flows[0], chara), 0)
+        << "a kind-0 condition never holds";
     g_Input[0].TrimKeyLog();
     g_Input[0].m_DirLog[2][0] = KeyLogPair{1, 4};
     chara.m_Flows[0].m_bKeyHeld = 0;
