@@ -1,8 +1,5 @@
 // Starting a stage file on its own: the play data prepared for a free play
 // or a test play of a good stage, and refused for a missing or damaged one.
-//
-// Kept out of the build with app/start_stage_file.cpp.pending, until the
-// stage loader exists.
 #include <gtest/gtest.h>
 
 #include <string>

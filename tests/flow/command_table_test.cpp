@@ -1,6 +1,7 @@
-// Dispatch through both command tables, the kinds that later work fills
-// (traced once, never logged), the movement speeds from a distance, the
-// shared comparison and the animation entries of a flow.
+// Dispatch through both command tables (the item slots that share the flow
+// workers, the other vocabulary and types outside the tables), the trace a
+// flow leaves, the movement speeds from a distance, the shared comparison
+// and the animation entries of a flow.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,9 +101,8 @@ TEST_F(Dispatch, TheOtherVocabularyAndTypesOutsideTheTablesRunAsTheEmptyCommand)
     EXPECT_NE(built.find("\"damaged\", flow 0: command 0 of type 7 is an item command"), std::string::npos) << built;
 }
 
-// Kinds that later issues build trace once and leave the log clean (the
-// issue that builds 8 and 9 moves this to kinds still pending); flows
-// trace their starts and ends by serial, number and trigger.
+// Flows trace their starts and ends by serial, number and trigger, and
+// leave the log clean.
 TEST_F(Dispatch, FlowsLeaveTraceLines) {
     setenv("QUORVEL_TRACE", "trace.txt", 1);
     host::ResetFrameSeams();

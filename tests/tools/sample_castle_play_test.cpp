@@ -1,7 +1,7 @@
 // The sample's castle stage set up by the play scene from its stage file and
 // played frame by frame in process, the hero placed by hand beside the
-// fairy and King Puni's HP set by hand (movement and shots are not built
-// yet, so no key script brings either about): the fairy greets once, and
+// fairy and King Puni's HP set by hand (so the test needs no key script to
+// walk or shoot, only the flows it checks): the fairy greets once, and
 // the boss's fury takes over from his stomp below half his HP.
 #include <gtest/gtest.h>
 
