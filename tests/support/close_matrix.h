@@ -78,14 +78,7 @@ inline Change Cut(std::string path, std::size_t keep) {
     return [path, keep] { testfiles::Write(path, testfiles::Read(path).substr(0, keep)); };
 }
 
-// A key script (QUORVEL_KEYS) of taps: each key held for one frame.
-//   Write("keys.txt", Taps({{20, "Z"}, {60, "X"}}))
-inline std::string Taps(std::initializer_list<std::pair<int, const char*>> taps) {
-    std::string script;
-    for (const auto& [frame, key] : taps)
-        script += std::to_string(frame) + " " + key + "\n" + std::to_string(frame + 1) + "\n";
-    return script;
-}
+using testgame::Taps;
 
 // A sanitizer's report on standard error.
 inline bool SanitizerReported(const std::string& text) {

@@ -20,8 +20,9 @@ namespace {
 using runtrace::Attempts;
 using runtrace::FrameOf;
 using runtrace::FrameOfPath;
-using runtrace::Taps;
+using runtrace::Play;
 using runtrace::TraceLine;
+using testgame::Taps;
 
 const char* const kReplay = "user_data\\kyl7\\Stage01_00.kyl7_217";
 
@@ -36,19 +37,6 @@ protected:
         ASSERT_TRUE(g_StageData.Save("data\\lvl7\\Stage01-1.lvl7_000"));
         g_StageData.SetDefault();
         std::filesystem::current_path(back);
-    }
-    static std::vector<TraceLine> Play(const std::string& keys, const std::string& answers, int frames) {
-        testfiles::Write("game/keys.txt", keys);
-        testfiles::Write("game/answers.txt", answers);
-        std::filesystem::remove("game/trace.txt");
-        const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "game",
-                                                    {{"QUORVEL_KEYS", "keys.txt"},
-                                                     {"QUORVEL_DIALOG", "answers.txt"},
-                                                     {"QUORVEL_TRACE", "trace.txt"},
-                                                     {"QUORVEL_FRAMES", std::to_string(frames)}});
-        EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-        return runtrace::ReadTrace("game/trace.txt");
     }
 };
 

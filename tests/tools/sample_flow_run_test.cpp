@@ -8,59 +8,44 @@
 #include <set>
 #include <string>
 
-#include "support/files.h"
 #include "support/flow_trace.h"
-#include "support/run_game.h"
-#include "tools/sample_folder.h"
+#include "tools/run_trace.h"
+#include "tools/sample_run.h"
 
 namespace {
 
 using testtrace::Within;
 using Frames = std::set<std::uint32_t>;
 
-// A run of a stage of the sample with a key script; its trace.
-std::string RunStage(const std::string& folder, const std::string& stage, const std::string& keys, int frames) {
-    samplefolder::Copy(folder);
-    testfiles::Write(folder + "/keys.txt", keys);
-    const testgame::Run run = testgame::RunGame(
-        QUORVEL_BINARY, folder,
-        {{"QUORVEL_KEYS", "keys.txt"}, {"QUORVEL_TRACE", "trace.txt"}, {"QUORVEL_FRAMES", std::to_string(frames)}},
-        {"data/lvl7/" + stage + ".lvl7"});
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    return testfiles::Read(folder + "/trace.txt");
-}
-
-// The frame of the trace line that holds position at.
-std::uint32_t FrameOf(const std::string& trace, std::size_t at) {
-    return static_cast<std::uint32_t>(std::stoul(trace.substr(trace.rfind('\n', at) + 1)));
-}
+using runtrace::FrameAt;
+using samplerun::Play;
 
 // The frame in which play starts (the banner over); 0 when it never does.
 std::uint32_t PlayStarts(const std::string& trace) {
     const std::size_t at = trace.find(" play state 1 -> 2\n");
-    return at == std::string::npos ? 0 : FrameOf(trace, at);
+    return at == std::string::npos ? 0 : FrameAt(trace, at);
 }
 
 // The hero's flows: 0 walk left, 1 walk right, 2 dash, 3 jump, 4 shoot,
 // 5 the stage's greeting. The banner ends at frame 90.
 TEST(SampleFlowRun, TheHerosKeysStartHisFlows) {
-    const std::string trace = RunStage("meadow", "Stage01-1",
-                                       "100 Z\n102\n140 Z\n142\n180 Z\n230\n"   // two presses, a long hold
-                                       "250 RIGHT\n253\n256 RIGHT\n270\n"      // a quick double tap
-                                       "300 RIGHT\n303\n313 RIGHT\n320\n"      // a slow one
-                                       "350 RIGHT\n370\n373 RIGHT\n380\n"      // a long press, then a tap
-                                       "400 RIGHT\n426 LEFT\n445\n"            // over to the left
-                                       "460 LEFT RIGHT\n480\n"                 // both arrows
-                                       "500 LEFT\n503\n506 LEFT\n515\n",       // the left key tapped twice
-                                       530);
+    const std::string trace = Play("meadow",
+                                   "100 Z\n102\n140 Z\n142\n180 Z\n230\n"   // two presses, a long hold
+                                   "250 RIGHT\n253\n256 RIGHT\n270\n"      // a quick double tap
+                                   "300 RIGHT\n303\n313 RIGHT\n320\n"      // a slow one
+                                   "350 RIGHT\n370\n373 RIGHT\n380\n"      // a long press, then a tap
+                                   "400 RIGHT\n426 LEFT\n445\n"            // over to the left
+                                   "460 LEFT RIGHT\n480\n"                 // both arrows
+                                   "500 LEFT\n503\n506 LEFT\n515\n",       // the left key tapped twice
+                                   "530", "data/lvl7/Stage01-1.lvl7");
     ASSERT_EQ(PlayStarts(trace), 90u) << trace;
     // The greeting runs inside the set-up, in the frame the stage is set up.
     const std::size_t setUp = trace.find(" SetStage 0 1 ");
     ASSERT_NE(setUp, std::string::npos) << trace;
+    const auto setUpFrame = static_cast<std::uint32_t>(FrameAt(trace, setUp));
     testtrace::FlowFrames starts = testtrace::FlowLines(trace, 0);
-    EXPECT_EQ(starts[5], Frames{FrameOf(trace, setUp)});
-    EXPECT_EQ(testtrace::FlowLines(trace, 0, true)[5], Frames{FrameOf(trace, setUp)});
+    EXPECT_EQ(starts[5], Frames{setUpFrame});
+    EXPECT_EQ(testtrace::FlowLines(trace, 0, true)[5], Frames{setUpFrame});
     EXPECT_LT(trace.find(" flow 0 5 end\n"), setUp);
     EXPECT_EQ(starts[3], (Frames{100, 140, 180})) << "once per press of Z";
     // A walk restarts every 6 frames (a tenth at n = 10) while its key is
@@ -81,7 +66,7 @@ TEST(SampleFlowRun, TheHerosKeysStartHisFlows) {
 // the hero within 4 half-blocks and only once; he starts 4 cells from her
 // and walks toward her while the script holds RIGHT.
 TEST(SampleFlowRun, TheCastlesBossStompsAtFullHPAndTheFairyGreetsAtMostOnce) {
-    const std::string trace = RunStage("castle", "Stage03-1", "95 RIGHT\n125\n", 200);
+    const std::string trace = Play("castle", "95 RIGHT\n125\n", "200", "data/lvl7/Stage03-1.lvl7");
     const std::uint32_t play = PlayStarts(trace);
     ASSERT_GT(play, 0u) << trace;
     // Serials: the hero 0, then the stage's characters row by row: the

@@ -15,10 +15,13 @@
 #include "support/files.h"
 #include "support/run_game.h"
 #include "support/screenshot.h"
+#include "tools/run_trace.h"
 #include "tools/sample_folder.h"
+#include "tools/sample_run.h"
 
 namespace {
 
+using runtrace::FramesOf;
 using testshot::Screenshot;
 
 // Where in [left, right) x [top, bottom) the shot shows colours that none
@@ -41,20 +44,10 @@ Box ColoursBeyond(const Screenshot& shot, const std::set<std::uint32_t>& others,
 }
 
 TEST(SampleStageRun, TheFirstStageBannerPauseRetryAndQuit) {
-    samplefolder::Copy("game");
-    testfiles::Write("game/keys.txt",
-                     "120 SPACE\n122\n130 DOWN\n132\n140 Z\n142\n260 SPACE\n262\n270 UP\n272\n280 Z\n");
-    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "game",
-                                                {{"QUORVEL_CLOCK", "virtual"},
-                                                 {"QUORVEL_KEYS", "keys.txt"},
-                                                 {"QUORVEL_TRACE", "trace.txt"},
-                                                 {"QUORVEL_SHOTS", "shots"},
-                                                 {"QUORVEL_SHOT_AT", "50,125,135"},
-                                                 {"QUORVEL_FRAMES", "600"}},
-                                                {"data/lvl7/Stage01-1.lvl7"});
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    const std::string trace = testfiles::Read("game/trace.txt");
+    const std::string trace =
+        samplerun::Play("game", "120 SPACE\n122\n130 DOWN\n132\n140 Z\n142\n260 SPACE\n262\n270 UP\n272\n280 Z\n",
+                        "600", "data/lvl7/Stage01-1.lvl7",
+                        {{"QUORVEL_SHOTS", "shots"}, {"QUORVEL_SHOT_AT", "50,125,135"}});
     std::size_t at = 0;
     for (const char* line : {" mode 0 -> 4\n", " 0x406 4\n", " SetStage 0 1 10 ", " play state -1 -> 0\n",
                              " play state 0 -> 1\n", " play state 1 -> 2\n",
@@ -173,17 +166,6 @@ TEST(SampleStageRun, TheYardsSpringCoinAndPit) {
     EXPECT_EQ(falls, 1) << "the slime over the pit; the other rides the lift";
 }
 
-// The frame of each line of a trace that ends with text, in order.
-std::vector<int> FramesOf(const std::string& trace, const std::string& text) {
-    std::vector<int> frames;
-    for (std::size_t at = trace.find(" " + text + "\n"); at != std::string::npos;
-         at = trace.find(" " + text + "\n", at + 1)) {
-        const std::size_t lineStart = trace.rfind('\n', at) + 1;
-        frames.push_back(std::stoi(trace.substr(lineStart, at - lineStart)));
-    }
-    return frames;
-}
-
 bool Differ(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
@@ -197,19 +179,10 @@ bool Differ(const Screenshot& a, const Screenshot& b, int left, int top, int rig
 // Down, holds the controls for 2 s, waits 1 s, holds a sparkle, and starts
 // the boss's tune.
 TEST(SampleStageRun, TheCastleSignsHoldTheGame) {
-    samplefolder::Copy("castle");
-    testfiles::Write("castle/keys.txt", "100 UP\n101\n128 Z\n129\n160 Z\n161\n200 DOWN\n201\n");
-    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "castle",
-                                                {{"QUORVEL_CLOCK", "virtual"},
-                                                 {"QUORVEL_KEYS", "keys.txt"},
-                                                 {"QUORVEL_TRACE", "trace.txt"},
-                                                 {"QUORVEL_SHOTS", "shots"},
-                                                 {"QUORVEL_SHOT_AT", "95,104,120,150,250"},
-                                                 {"QUORVEL_FRAMES", "450"}},
-                                                {"data/lvl7/Stage03-1.lvl7"});
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    const std::string trace = testfiles::Read("castle/trace.txt");
+    const std::string trace =
+        samplerun::Play("castle", "100 UP\n101\n128 Z\n129\n160 Z\n161\n200 DOWN\n201\n", "450",
+                        "data/lvl7/Stage03-1.lvl7",
+                        {{"QUORVEL_SHOTS", "shots"}, {"QUORVEL_SHOT_AT", "95,104,120,150,250"}});
     std::size_t at = 0;
     for (const char* line : {"100 0x405 11\n", "100 hold 1\n", "128 0x405 1\n", "128 hold end 27\n", "128 hold 1\n",
                              "160 0x405 1\n", "160 hold end 31\n", " hold 3\n", " hold end 120\n", " hold 0\n",

@@ -6,9 +6,7 @@
 // end counts two extra lives and ranks nothing, its second part is ranked.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,48 +22,13 @@ namespace {
 
 using namespace runtrace;
 using testfiles::U8;
+using testgame::Taps;
 using testshot::Screenshot;
 
 // The name typed into the name dialog: as the dialog seam reads it (UTF-8),
 // as the trace writes it (UTF-8) and as the ranking file holds it (CP932).
 const std::string kNameTyped = U8(u8"カイ");
 const char* const kNameStored = "カイ";
-
-std::vector<TraceLine> Play(const std::string& keys, const std::string& answers, int frames,
-                            const std::string& shots = "", const std::vector<std::string>& args = {}) {
-    testfiles::Write("game/keys.txt", keys);
-    testfiles::Write("game/answers.txt", answers);
-    std::filesystem::remove("game/trace.txt");
-    std::map<std::string, std::string> env = {{"QUORVEL_KEYS", "keys.txt"},
-                                              {"QUORVEL_DIALOG", "answers.txt"},
-                                              {"QUORVEL_TRACE", "trace.txt"},
-                                              {"QUORVEL_FRAMES", std::to_string(frames)}};
-    if (!shots.empty()) {
-        env["QUORVEL_SHOTS"] = "shots";
-        env["QUORVEL_SHOT_AT"] = shots;
-    }
-    const testgame::Run run = testgame::RunGame(QUORVEL_BINARY, "game", env, args);
-    EXPECT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    return runtrace::ReadTrace("game/trace.txt");
-}
-
-// The line that starts with prefix, first after frame after; empty when none.
-std::string LineOf(const std::vector<TraceLine>& trace, const std::string& prefix, int after = -1) {
-    for (const TraceLine& line : trace)
-        if (line.frame > after && line.text.rfind(prefix, 0) == 0) return line.text;
-    return "";
-}
-int FrameOfPrefix(const std::vector<TraceLine>& trace, const std::string& prefix, int after = -1) {
-    for (const TraceLine& line : trace)
-        if (line.frame > after && line.text.rfind(prefix, 0) == 0) return line.frame;
-    return -1;
-}
-int CountBetween(const std::vector<TraceLine>& trace, const std::string& prefix, int from, int to) {
-    return static_cast<int>(std::count_if(trace.begin(), trace.end(), [&](const TraceLine& line) {
-        return line.frame >= from && line.frame <= to && line.text.rfind(prefix, 0) == 0;
-    }));
-}
 
 // The first stage's key script to its goal, as its replay fixture plays it,
 // without the fixture's own save: the run presses its keys from the goal on.
