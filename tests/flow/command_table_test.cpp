@@ -4,17 +4,16 @@
 // and the animation entries of a flow.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "flow/code_language.h"
 #include "flow/compare.h"
 #include "flow/status_ops.h"
-#include "host/window/frame_seams.h"
 #include "support/command_override.h"
 #include "support/files.h"
 #include "support/flow_builder.h"
 #include "support/play_fixture.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -25,13 +24,7 @@ protected:
     Dispatch() : chara(fixture.AddChara(testplay::CharaDef(), 3, 3)) { testflow::Calls().clear(); }
 
     // Runs a stored command as the character's flows run it.
-    void Exec(const cEdCommand& stored) {
-        cCommand command;
-        command.m_pEdCommand = &stored;
-        fixture.Scene().m_pCurChara = &chara;
-        chara.ExecCommand(command);
-        fixture.Scene().m_pCurChara = nullptr;
-    }
+    void Exec(const cEdCommand& stored) { testflow::Exec(fixture.Scene(), chara, stored); }
 
     PlayFixture fixture;
     cChara& chara;
@@ -104,16 +97,16 @@ TEST_F(Dispatch, TheOtherVocabularyAndTypesOutsideTheTablesRunAsTheEmptyCommand)
 // Flows trace their starts and ends by serial, number and trigger, and
 // leave the log clean.
 TEST_F(Dispatch, FlowsLeaveTraceLines) {
-    setenv("QUORVEL_TRACE", "trace.txt", 1);
-    host::ResetFrameSeams();
-    const testflow::ScopedHandler recorder(22, testflow::RecordHandler);
-    cCharaData def = testplay::CharaDef();
-    def.m_FlowList.push_back(testflow::Flow(18, {testflow::Command(22, {}, true)}));
-    cChara& starter = fixture.AddChara(def, 5, 5);
-    starter.StartFlows(18);
-    unsetenv("QUORVEL_TRACE");
-    host::ResetFrameSeams();
-    const std::string serial = std::to_string(starter.m_nSerial);
+    std::string serial;
+    {
+        const testfiles::Traced traced;
+        const testflow::ScopedHandler recorder(22, testflow::RecordHandler);
+        cCharaData def = testplay::CharaDef();
+        def.m_FlowList.push_back(testflow::Flow(18, {testflow::Command(22, {}, true)}));
+        cChara& starter = fixture.AddChara(def, 5, 5);
+        starter.StartFlows(18);
+        serial = std::to_string(starter.m_nSerial);
+    }
     EXPECT_EQ(testfiles::Read("trace.txt"), "0 flow " + serial + " 0 start 18\n0 flow " + serial + " 0 end\n");
     EXPECT_EQ(testfiles::Read("Report_Game.txt"), "");
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "app/main_window.h"
@@ -15,18 +14,20 @@
 #include "data/world_map/world_map_data.h"
 #include "flow/command_table.h"
 #include "flow/commands.h"
-#include "host/window/frame_seams.h"
 #include "play/game_object.h"
 #include "play/player.h"
 #include "play/removal.h"
 #include "play/targets.h"
+#include "support/command_override.h"
 #include "support/files.h"
 #include "support/flow_builder.h"
 #include "support/play_fixture.h"
+#include "support/trace_capture.h"
 
 namespace {
 
 using testflow::Command;
+using testflow::With;
 using testplay::PlayFixture;
 
 // A stage of 20 x 12 cells, a wall at cell (12, 5), the hero far left.
@@ -42,20 +43,7 @@ protected:
 
     // Runs a stored command as the character's flow runs it.
     void Exec(const cEdCommand& stored, cCharaBase* by = nullptr, cFlow* flow = nullptr) {
-        cCharaBase& runner = by ? *by : chara;
-        cCommand command;
-        command.m_pEdCommand = &stored;
-        Scene().m_pCurChara = &runner;
-        Scene().m_pCurFlow = flow;
-        runner.ExecCommand(command);
-        Scene().m_pCurChara = nullptr;
-        Scene().m_pCurFlow = nullptr;
-    }
-    static cEdCommand With(std::int32_t type, std::initializer_list<std::int32_t> params) {
-        cEdCommand command = Command(type);
-        std::size_t i = 0;
-        for (const std::int32_t value : params) command.m_Params.at(i++) = value;
-        return command;
+        testflow::Exec(Scene(), by ? *by : chara, stored, flow);
     }
     cPlayScene& Scene() { return fixture.Scene(); }
 
@@ -458,15 +446,14 @@ TEST_F(Commands, SoundUnderItsConditionAndMusicWithItsLoop) {
     Exec(sound);
     EXPECT_EQ(fixture.Window().Count(WM_PLAY_SOUND, 5 + 16), 2);
 
-    setenv("QUORVEL_TRACE", "trace.txt", 1);
-    host::ResetFrameSeams();
-    fixture.Window().Clear();
-    Exec(With(35, {6, 1}));
-    EXPECT_EQ(g_PlayData.m_nStageBgmLoop, 1);
-    Exec(With(35, {0, 0}));
-    EXPECT_EQ(g_PlayData.m_nStageBgmLoop, 0);
-    unsetenv("QUORVEL_TRACE");
-    host::ResetFrameSeams();
+    {
+        const testfiles::Traced traced;
+        fixture.Window().Clear();
+        Exec(With(35, {6, 1}));
+        EXPECT_EQ(g_PlayData.m_nStageBgmLoop, 1);
+        Exec(With(35, {0, 0}));
+        EXPECT_EQ(g_PlayData.m_nStageBgmLoop, 0);
+    }
     const auto& sent = fixture.Window().Messages();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].message, WM_PLAY_MUSIC);

@@ -3,7 +3,6 @@
 // hold draws, its sounds, and that it takes away exactly what it showed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <functional>
 #include <thread>
@@ -15,19 +14,21 @@
 #include "flow/commands.h"
 #include "flow/effects_fixture.h"
 #include "host/clock.h"
-#include "host/window/frame_seams.h"
 #include "host/window/input.h"
 #include "platform/base/timer.h"
 #include "platform/display/font.h"
 #include "play/player.h"
 #include "play/removal.h"
+#include "support/command_override.h"
 #include "support/files.h"
 #include "support/flow_builder.h"
 #include "support/paced_holds.h"
+#include "support/trace_capture.h"
 
 namespace {
 
 using testflow::Command;
+using testflow::With;
 
 // A 4 x 2 picture, 24 bits.
 std::string SmallBmp() {
@@ -73,40 +74,27 @@ protected:
         g_Database.SetDefault();
         host::SetLogSink(nullptr);
         display_test::TearDownDisplay();
+        StopTrace();
     }
     static void Keys(const std::string& script) {
         PacedHolds::Keys(script);
         host::ReleaseAllKeys();
     }
-    static void Trace() {
-        setenv("QUORVEL_TRACE", "trace.txt", 1);
-        host::ResetFrameSeams();
-    }
-    static cEdCommand With(std::int32_t type, std::initializer_list<std::int32_t> params) {
-        cEdCommand command = Command(type);
-        std::size_t i = 0;
-        for (const std::int32_t value : params) command.m_Params.at(i++) = value;
-        return command;
-    }
+    // The trace on from here until StopTrace or the test's end.
+    void Trace() { traced.emplace(); }
+    void StopTrace() { traced.reset(); }
     // メッセージ: centred, duration, time in tenths, hold.
     static cEdCommand Message(std::int32_t duration, std::int32_t tenths, std::int32_t hold) {
         cEdCommand message = With(19, {0, 0, 0, 0, 0, 0, duration, tenths, hold, 0});
         message.m_strText = "Hello";
         return message;
     }
-    void Exec(const cEdCommand& stored, cFlow* flow = nullptr) {
-        cCommand command;
-        command.m_pEdCommand = &stored;
-        Scene().m_pCurChara = chara;
-        Scene().m_pCurFlow = flow;
-        chara->ExecCommand(command);
-        Scene().m_pCurChara = nullptr;
-        Scene().m_pCurFlow = nullptr;
-    }
+    void Exec(const cEdCommand& stored, cFlow* flow = nullptr) { testflow::Exec(Scene(), *chara, stored, flow); }
     cPlayScene& Scene() { return play->Scene(); }
     testplay::MainWindowRecorder& Window() { return play->Window(); }
 
     std::optional<testplay::PlayFixture> play;
+    std::optional<testfiles::Traced> traced;
     cChara* chara = nullptr;
 };
 
@@ -116,8 +104,7 @@ TEST_F(Holds, AGameWaitDrawsItsLength) {
     Exec(With(18, {10}));
     EXPECT_EQ(Scene().HoldFrames(), 60);
     EXPECT_TRUE(Scene().m_Popups.empty());
-    unsetenv("QUORVEL_TRACE");
-    host::ResetFrameSeams();
+    StopTrace();
     const std::string trace = testfiles::Read("trace.txt");
     EXPECT_NE(trace.find("hold 0\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("hold end 60\n"), std::string::npos) << trace;
@@ -173,8 +160,7 @@ TEST_F(Holds, TimedAndUntilTheStageEnds) {
     Trace();
     Exec(Message(1, 1, 1));
     Exec(Message(7, 1, 1));
-    unsetenv("QUORVEL_TRACE");
-    host::ResetFrameSeams();
+    StopTrace();
     EXPECT_EQ(testfiles::Read("trace.txt"), "") << "no hold";
     EXPECT_EQ(Scene().m_Popups.size(), 2u);
     // Without hold a message stays until its drawing ends it.

@@ -77,6 +77,19 @@ inline std::int32_t RecordWorker(cCharaBase&, const cEdCommand& command) {
     return 0;
 }
 
+// Runs a stored command as runner's flow runs it: the scene's current
+// character is the runner and its current flow the one given (none for a
+// command run on its own) while it runs, and neither after.
+inline void Exec(cPlayScene& scene, cCharaBase& runner, const cEdCommand& stored, cFlow* flow = nullptr) {
+    cCommand command;
+    command.m_pEdCommand = &stored;
+    scene.m_pCurChara = &runner;
+    scene.m_pCurFlow = flow;
+    runner.ExecCommand(command);
+    scene.m_pCurChara = nullptr;
+    scene.m_pCurFlow = nullptr;
+}
+
 // The tags of the calls so far, one after another, and the record emptied.
 inline std::string TakeTags() {
     std::string tags;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ inline cEdCommand Command(std::int32_t type, std::string tag = {}, bool noWait =
     command.m_nTime = tenths;
     if (const cCommandInfo* info = FindCommandInfo(false, type))
         command.m_Params.assign(static_cast<std::size_t>(info->m_nParamCount), 0);
+    return command;
+}
+
+// A character command of a type with its first parameters given, the rest 0.
+inline cEdCommand With(std::int32_t type, std::initializer_list<std::int32_t> params) {
+    cEdCommand command = Command(type);
+    std::size_t i = 0;
+    for (const std::int32_t value : params) command.m_Params.at(i++) = value;
     return command;
 }
 
