@@ -3,6 +3,7 @@
 // hold draws, its sounds, and that it takes away exactly what it showed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <functional>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "flow/commands.h"
 #include "flow/effects_fixture.h"
 #include "host/clock.h"
+#include "host/window/frame_seams.h"
 #include "host/window/input.h"
 #include "platform/base/timer.h"
 #include "platform/display/font.h"
@@ -30,23 +32,18 @@ namespace {
 using testflow::Command;
 using testflow::With;
 
-// A 4 x 2 picture, 24 bits.
-std::string SmallBmp() {
-    const int w = 4, h = 2, row = 12, size = 54 + row * h;
-    std::string bmp(static_cast<std::size_t>(size), '\0');
-    const auto put32 = [&](int at, int v) {
-        for (int i = 0; i < 4; ++i) bmp[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    for (int i = 54; i < size; ++i) bmp[static_cast<std::size_t>(i)] = static_cast<char>(0x40 + i % 7);
-    return bmp;
+// A 4 x 2 picture, 24 bits, of colours none of which is black: each byte of
+// its pixels is 0x40 + its offset in the file modulo 7.
+bool WriteSmallBmp(const char* path) {
+    constexpr int kWidth = 4, kHeight = 2;
+    std::uint32_t pixels[kWidth * kHeight];
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int at = 54 + (kHeight - 1 - y) * kWidth * 3 + x * 3;  // rows bottom-up
+            const auto byte = [at](int i) { return static_cast<std::uint32_t>(0x40 + (at + i) % 7); };
+            pixels[y * kWidth + x] = byte(0) | byte(1) << 8 | byte(2) << 16;
+        }
+    return host::WriteBmp24(path, pixels, kWidth, kHeight, kWidth);
 }
 
 class Holds : public ::testing::Test, protected testplay::PacedHolds {
@@ -61,7 +58,7 @@ protected:
         g_Database.m_Pictures.resize(3);
         g_Database.m_Pictures[1].m_strFile = "pic.bmp";
         g_Database.m_Pictures[2].m_strFile = "missing.bmp";
-        testfiles::Write("pic.bmp", SmallBmp());
+        ASSERT_TRUE(WriteSmallBmp("pic.bmp"));
         play.emplace(testplay::OpenStage(30, 15, 5, 5, 14));
         chara = &play->AddChara(testplay::CharaDef(), 8, 5);
         display_test::Lines().clear();
