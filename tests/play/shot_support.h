@@ -58,6 +58,13 @@ public:
         Scene().m_ScrollY.m_dPos = 0;
     }
     cPlayScene& Scene() { return fixture.Scene(); }
+    // Sub-steps of the shot pass that are not a frame's first (no off-screen test).
+    void Steps(std::int32_t count) {
+        for (std::int32_t k = 0; k < count; ++k) {
+            Scene().m_nSubStep = 2;
+            Scene().StepShots();
+        }
+    }
     // A character of kind 1 whose sprite stands at the screen point.
     cChara& Owner(std::int32_t left = 300, std::int32_t top = 200) {
         cChara& owner = fixture.AddChara(testplay::CharaDef(), 5, 5);

@@ -20,14 +20,6 @@ using shottest::PlainShot;
 using shottest::PutOnScreen;
 using shottest::ShotStage;
 
-// The shot pass of sub-steps that are not a frame's first (no off-screen test).
-void Steps(cPlayScene& scene, std::int32_t count) {
-    for (std::int32_t k = 0; k < count; ++k) {
-        scene.m_nSubStep = 2;
-        scene.StepShots();
-    }
-}
-
 cShot& Fire(cPlayScene& scene, cChara& owner, const cEdShot& params) {
     FireShots(owner, params);
     return scene.m_Shots.back();
@@ -52,10 +44,10 @@ TEST(ShotFlight, ARangeReachedWithinOneFrameIsCoveredExactlyInIt) {
         EXPECT_DOUBLE_EQ(shot.m_dVelY, c.vy);
         EXPECT_EQ(shot.m_nRange, 2);
         const double x = shot.m_dX;
-        Steps(stage.Scene(), 2);
+        stage.Steps(2);
         ASSERT_EQ(stage.Scene().m_Shots.size(), 1u);
         EXPECT_DOUBLE_EQ(shot.m_dX, x + 2 * c.vx);
-        Steps(stage.Scene(), 1);
+        stage.Steps(1);
         EXPECT_TRUE(stage.Scene().m_Shots.empty());
     }
 }
@@ -74,9 +66,9 @@ TEST(ShotFlight, AtItsRangeAShotStopsOrDriftsWithTheScreen) {
         stage.Scene().m_ScrollX.m_dSpeed = 0.5;
         stage.Scene().m_ScrollX.m_bAtEdge = 0;
         cShot& shot = Fire(stage.Scene(), owner, p);
-        Steps(stage.Scene(), 6);
+        stage.Steps(6);
         const double x = shot.m_dX;
-        Steps(stage.Scene(), 3);
+        stage.Steps(3);
         ASSERT_EQ(stage.Scene().m_Shots.size(), 1u);
         EXPECT_EQ(shot.m_Shot.m_nSteering, kSteerStraight);
         EXPECT_EQ(shot.m_dVelX, 0);
@@ -136,7 +128,7 @@ TEST_F(SteeringTest, AimingWaitsForItsStartDistance) {
 
 TEST_F(SteeringTest, HomingWithAnEndOfZeroNeverHomes) {
     cShot& shot = Fire(Scene(), owner, Steered(kSteerHomeHero, 0, 0));
-    Steps(Scene(), 5);
+    Steps(5);
     EXPECT_EQ(shot.m_dVelX, -3);
     EXPECT_EQ(shot.m_dVelY, 0);
 }
@@ -190,14 +182,14 @@ TEST_F(SteeringTest, TheTwoNearestHomingKindsFlyAlike) {
     EXPECT_GT(paths[0].back().first, 0);
     // A side outside the layer lists finds nobody: straight on.
     cShot& shot = Fire(Scene(), owner, Steered(kSteerHomeNearest, 0, 40, 9));
-    Steps(Scene(), 3);
+    Steps(3);
     EXPECT_EQ(shot.m_dVelY, 0);
 }
 
 TEST_F(SteeringTest, FallingFromTheFirstSubStep) {
     cShot& shot = Fire(Scene(), owner, Steered(kSteerFall, 0));
     const double y = shot.m_dY;
-    Steps(Scene(), 1);
+    Steps(1);
     EXPECT_EQ(shot.m_bFlying, 0);
     EXPECT_DOUBLE_EQ(shot.m_dY, y + g_StageData.m_dGravityStep);
 }
@@ -220,7 +212,7 @@ TEST_F(SteeringTest, AWaveFlyingLeftNeverTurnsBack) {
     EXPECT_TRUE(stopped);
     // Wave speed 0: no term, no division.
     cShot& still = Fire(Scene(), owner, Steered(kSteerWave, 4, 0, 90));
-    Steps(Scene(), 3);
+    Steps(3);
     EXPECT_EQ(still.m_dVelY, 0);
     EXPECT_EQ(still.m_dVelX, -3);
 }
@@ -228,7 +220,7 @@ TEST_F(SteeringTest, AWaveFlyingLeftNeverTurnsBack) {
 TEST_F(SteeringTest, ASteeringKindOutsideTheTableFliesStraight) {
     for (const std::int32_t kind : {10, 127, -1, -128}) {
         cShot& shot = Fire(Scene(), owner, Steered(kind, 0, 40, 0));
-        Steps(Scene(), 3);
+        Steps(3);
         EXPECT_EQ(shot.m_dVelX, -3) << kind;
         EXPECT_EQ(shot.m_dVelY, 0) << kind;
     }
@@ -262,7 +254,7 @@ TEST_F(TargetSideTest, AHomingShotJoinsItsTargetsListAndLeavesIt) {
     // It leaves play: the shot's target goes.
     RemoveChara(g_CharaList, target);
     EXPECT_EQ(homing.m_pTarget, nullptr);
-    Steps(Scene(), 2);
+    Steps(2);
 }
 
 TEST_F(TargetSideTest, AShotGoneFirstLeavesItsTargetsList) {
@@ -275,7 +267,7 @@ TEST_F(TargetSideTest, AShotGoneFirstLeavesItsTargetsList) {
     cShot& other = Fire(Scene(), owner, Steered(kSteerHomeTarget, 0, 40));
     const std::int32_t serial = owner.m_nSerial;
     RemoveChara(g_CharaList, owner);
-    Steps(Scene(), 3);
+    Steps(3);
     EXPECT_EQ(other.m_nOwnerSerial, serial);
     EXPECT_EQ(FindCharaById(serial), nullptr);
 }
@@ -390,9 +382,9 @@ TEST(ShotPass, ALifeEndsAtTheFormulasSubStep) {
     p.m_bLimitLife = 1;
     p.m_nLife = 1;  // (1 × 60 / 10) × 2 = 12 sub-steps
     Fire(stage.Scene(), owner, p);
-    Steps(stage.Scene(), 12);
+    stage.Steps(12);
     EXPECT_EQ(stage.Scene().m_Shots.size(), 1u);
-    Steps(stage.Scene(), 1);
+    stage.Steps(1);
     EXPECT_TRUE(stage.Scene().m_Shots.empty());
 }
 

@@ -56,13 +56,6 @@ public:
     static cShot& Swing(cCharaBase& owner, const cEdShot& params = SwordParams()) {
         return shottest::SwingSword(owner, params);
     }
-    // Sub-steps of the shot pass that are not a frame's first.
-    void Steps(std::int32_t count) {
-        for (std::int32_t k = 0; k < count; ++k) {
-            Scene().m_nSubStep = 2;
-            Scene().StepShots();
-        }
-    }
     // The sub-step of the shot pass that removes the only sword.
     std::int32_t StepsToEnd(std::int32_t most) {
         for (std::int32_t k = 1; k <= most; ++k) {
