@@ -45,8 +45,8 @@ TEST_F(Dispatch, ItemSlotsTwoToTwentyOneShareTheWorkersOfKindsSeventeenOn) {
         // flow's: it has a worker of its own (tested with the messages).
         if (slot == kCmdMessage - kItemCommandShift) continue;
         SCOPED_TRACE(slot);
-        const testflow::ScopedWorker recorder(slot + 15, testflow::RecordWorker);
-        Exec(testflow::Command(slot + 15, "c"));
+        const testflow::ScopedWorker recorder(slot + kItemCommandShift, testflow::RecordWorker);
+        Exec(testflow::Command(slot + kItemCommandShift, "c"));
         EXPECT_EQ(RunItemCommand(chara, testflow::ItemCommand(slot, "i")), 0);
         ASSERT_EQ(testflow::Calls().size(), 2u);
         EXPECT_FALSE(testflow::Calls()[0].item);
@@ -66,7 +66,7 @@ TEST_F(Dispatch, StatusOperationsAndCodeRunTheirWorkersInBothVocabularies) {
     code.m_strText = "S1 = 3";
     Exec(code);
     EXPECT_EQ(VecAt(fixture.Scene().m_StageVars, 1), 3);
-    cEdCommand item = testflow::ItemCommand(kCmdCode - 15);
+    cEdCommand item = testflow::ItemCommand(kCmdCode - kItemCommandShift);
     item.m_strText = "S1 = S1 + 4";
     EXPECT_EQ(RunItemCommand(chara, item), 0);
     EXPECT_EQ(VecAt(fixture.Scene().m_StageVars, 1), 7);

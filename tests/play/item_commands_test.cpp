@@ -21,19 +21,16 @@ using testflow::Calls;
 using testflow::ItemCommand;
 using testplay::PlayFixture;
 
-constexpr std::int32_t kCmdPlaySE = 34;  // 効果音の再生, item slot 19
-constexpr std::int32_t kCmdGetItem = 24;  // アイテムの取得
-
 // A stored flow of an ID whose one command is tagged.
 cEdFlow TaggedFlow(std::int8_t id, const std::string& tag, std::int8_t trigger = 0) {
-    cEdFlow flow = testflow::Flow(trigger, {testflow::Command(kCmdPlaySE, tag)});
+    cEdFlow flow = testflow::Flow(trigger, {testflow::Command(kCmdSound, tag)});
     flow.m_nId = id;
     return flow;
 }
 
 // フローの変更 of a kind on a flow ID, adding the given flows.
 cEdCommand FlowChange(std::int32_t kind, std::int32_t id, std::vector<cEdFlow> flows) {
-    cEdCommand command = ItemCommand(1, "change");
+    cEdCommand command = ItemCommand(kItemCmdChangeFlows, "change");
     command.m_Params = {kind, id};
     command.m_SubFlows.assign(flows.begin(), flows.end());
     return command;
@@ -68,7 +65,7 @@ protected:
     }
 
     PlayFixture fixture;
-    testflow::ScopedWorker record{kCmdPlaySE, testflow::RecordWorker};
+    testflow::ScopedWorker record{kCmdSound, testflow::RecordWorker};
 };
 
 // A stage clear ends the run at once; an HP below 1 after any command is the
@@ -97,7 +94,7 @@ TEST_F(ItemCommands, AStageClearEndsTheRunAndAnEmptyHPWins) {
     Calls().clear();
     hero().m_nHP = 5;
     testflow::OnRun() = nullptr;
-    const testflow::ScopedWorker hurt(kCmdPlaySE, [](cCharaBase& chara, const cEdCommand& command) {
+    const testflow::ScopedWorker hurt(kCmdSound, [](cCharaBase& chara, const cEdCommand& command) {
         testflow::Note(command);
         chara.m_nHP = 0;
         return std::int32_t{0};
@@ -113,7 +110,7 @@ TEST_F(ItemCommands, EachRunStartsWithAFreshMessageMark) {
     testflow::OnRun() = nullptr;
     static std::vector<std::int32_t>* seen = nullptr;
     seen = &marks;
-    const testflow::ScopedWorker mark(kCmdPlaySE, [](cCharaBase&, const cEdCommand&) {
+    const testflow::ScopedWorker mark(kCmdSound, [](cCharaBase&, const cEdCommand&) {
         seen->push_back(PlayScene().m_bItemMessageMark);
         return std::int32_t{0};
     });
@@ -158,9 +155,9 @@ TEST_F(ItemCommands, AChangeFromThePlayersOwnFlowWaitsForItsFlows) {
     def.m_nImage = 1;
     def.m_CommandList = {FlowChange(1, 1, {TaggedFlow(9, "new")})};
     g_CommonPalette.m_Items = {def};
-    cEdCommand get = testflow::Command(kCmdGetItem, "get", true);
+    cEdCommand get = testflow::Command(kCmdTakeItem, "get", true);
     get.m_Params = {0, 0};
-    cEdFlow own = testflow::Flow(0, {get, testflow::Command(kCmdPlaySE, "after get")});
+    cEdFlow own = testflow::Flow(0, {get, testflow::Command(kCmdSound, "after get")});
     own.m_nId = 1;
     hero().m_Def.m_FlowList = {own, TaggedFlow(2, "other")};
     hero().AddFlows(hero().m_Def.m_FlowList, hero().m_bFaceRight, false);
@@ -168,7 +165,7 @@ TEST_F(ItemCommands, AChangeFromThePlayersOwnFlowWaitsForItsFlows) {
     static cPlayer* player = nullptr;
     player = &hero();
     // The item's definition goes while the flow still runs.
-    const testflow::ScopedWorker afterGet(kCmdPlaySE, [](cCharaBase&, const cEdCommand& command) {
+    const testflow::ScopedWorker afterGet(kCmdSound, [](cCharaBase&, const cEdCommand& command) {
         testflow::Note(command);
         if (command.m_strText != "after get") return std::int32_t{0};
         EXPECT_EQ(player->m_Flows.size(), 2u) << "nothing changed inside the flows";

@@ -154,7 +154,7 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     // A slime shot dead leaves a coin (the common palette's item 1).
     ASSERT_EQ(Flows("slime").size(), 2u);
     EXPECT_EQ(Flows("slime")[1].m_nTrigger, 3);
-    EXPECT_EQ(Types(Flows("slime")[1]), (std::vector<int>{15}));
+    EXPECT_EQ(Types(Flows("slime")[1]), (std::vector<int>{kCmdSummonItem}));
     EXPECT_EQ(Flows("slime")[1].m_CommandList[0].m_pShot->m_nSummonIndex, 1);
 
     // The fairy speaks once, when the hero comes within reach: her flow needs
@@ -189,7 +189,7 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_GT(boss[0].m_CommandList[0].m_pMove->m_nSpeed, boss[1].m_CommandList[0].m_pMove->m_nSpeed);
     EXPECT_EQ(boss[2].m_nTrigger, 1);
     // and calls a bat (the common palette's character 3).
-    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect, 14}));
+    EXPECT_EQ(Types(boss[2]), (std::vector<int>{kCmdScrEffect, kCmdSummonChara}));
     EXPECT_EQ(boss[2].m_CommandList[1].m_pShot->m_nSummonIndex, 3);
     EXPECT_EQ(boss[2].m_CommandList[0].m_Params[0], sample::kScrFxQuake);
     EXPECT_EQ(boss[3].m_nTrigger, 3);
@@ -241,7 +241,7 @@ TEST_F(SampleFlows, TheCastDoesWhatItsStagesNeed) {
     EXPECT_TRUE(Flows("sign").empty());
     const cVector<cEdFlow>& toggle = Flows("switch");
     ASSERT_EQ(toggle.size(), 1u);
-    EXPECT_EQ(Types(toggle[0]), (std::vector<int>{kCmdCode, 13}));
+    EXPECT_EQ(Types(toggle[0]), (std::vector<int>{kCmdCode, kCmdSummonBlock}));
     const cEdShot& door = *toggle[0].m_CommandList[1].m_pShot;
     EXPECT_EQ(door.m_nBlockSummon, 1);
     EXPECT_EQ(door.m_nPerVolley, 11);
