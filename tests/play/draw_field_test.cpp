@@ -11,6 +11,7 @@
 namespace {
 
 using drawtest::DrawTest;
+using drawtest::Fill;
 using drawtest::PlayFixture;
 
 // The 64 x 64 cross bitmap: column 0 colour 2, row 0 colour 3, both 4, else
@@ -23,14 +24,6 @@ cBackgroundData Layer(double factorX, double factorY, std::int32_t depth = 0) {
     back.m_nFillKind = 0;
     back.m_dFactorX = factorX;
     back.m_dFactorY = factorY;
-    back.m_nDepth = depth;
-    return back;
-}
-
-cBackgroundData Fill(std::int32_t colour, std::int32_t depth = 0) {
-    cBackgroundData back;
-    back.m_nFillKind = 1;
-    back.m_nColor = colour;
     back.m_nDepth = depth;
     return back;
 }

@@ -17,6 +17,7 @@
 #include "app/init_game.h"
 #include "app/save_data.h"
 #include "data/database/database.h"
+#include "data/stage/stage_data.h"
 #include "data/system/system_data.h"
 #include "platform/display/display_fixture.h"
 #include "platform/display/font.h"
@@ -40,6 +41,16 @@ inline const std::string& Bitmaps() {
     return folder;
 }
 inline std::string Bitmap(const std::string& name) { return Bitmaps() + "/" + name + ".bmp"; }
+
+// A background layer that fills the screen with a colour of the table,
+// behind the map (depth 0) or in front of it (1).
+inline cBackgroundData Fill(std::int32_t colour, std::int32_t depth = 0) {
+    cBackgroundData layer;
+    layer.m_nFillKind = 1;
+    layer.m_nColor = colour;
+    layer.m_nDepth = depth;
+    return layer;
+}
 
 // A bitmap of the play set into entry index of the surface table.
 inline void LoadPlayBitmap(std::int32_t index, const std::string& name, std::int32_t memory, std::int32_t mirror = 0,

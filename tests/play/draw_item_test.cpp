@@ -13,6 +13,7 @@
 namespace {
 
 using drawtest::DrawTest;
+using drawtest::Fill;
 using drawtest::PlayFixture;
 
 using ItemDrawing = DrawTest;
@@ -21,13 +22,6 @@ using ItemDrawing = DrawTest;
 int ItemColour(int n, int p) { return 190 + 2 * n + p; }
 // The mark sheet's colour of mark m (its top-left quarter).
 int MarkColour(int m) { return 140 + m % 100; }
-
-cBackgroundData Fill(std::int32_t colour) {
-    cBackgroundData layer;
-    layer.m_nFillKind = 1;
-    layer.m_nColor = colour;
-    return layer;
-}
 
 struct ItemLook {
     std::int16_t image = 0;

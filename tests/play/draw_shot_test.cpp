@@ -11,16 +11,10 @@
 namespace {
 
 using drawtest::DrawTest;
+using drawtest::Fill;
 using drawtest::PlayFixture;
 
 using ShotDrawing = DrawTest;
-
-cBackgroundData Fill(std::int32_t colour) {
-    cBackgroundData layer;
-    layer.m_nFillKind = 1;
-    layer.m_nColor = colour;
-    return layer;
-}
 
 // A shot of layer 0 fired by the character, put over its sprite at (4, 4).
 cShot& ShotOver(cPlayScene& scene, cChara& chara, std::int16_t graphic = 0, std::int8_t size = 1) {

@@ -17,10 +17,7 @@ protected:
     // frame, in front, is the 16 × 8 picture at (8, 0): cells 1 and 2.
     cPlayer& SetUpSword() {
         Stage({{"...", ".H.", "..."}});
-        cBackgroundData fill;
-        fill.m_nFillKind = 1;
-        fill.m_nColor = 33;
-        g_StageData.m_Backgrounds = {fill};
+        g_StageData.m_Backgrounds = {drawtest::Fill(33)};
         g_StageData.m_bLayered = 0;
         cSwordTypeData type;
         type.m_strFile1 = drawtest::Bitmap("Sword1");

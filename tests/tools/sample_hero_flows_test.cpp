@@ -20,14 +20,8 @@ namespace {
 
 using testtrace::Within;
 
-testplay::StageLayout Meadow() {
-    testplay::StageLayout layout;
-    layout.grid.assign(15, std::string(40, '.'));
-    layout.grid[12][5] = 'H';
-    layout.grid[13] = std::string(40, '#');
-    layout.level = 10;
-    return layout;
-}
+// 40 x 15 cells, ground along row 13, the hero on it in column 5, at n = 10.
+testplay::StageLayout Meadow() { return testplay::OpenStage(40, 15, 5, 12, 13, 10); }
 
 class SampleHeroFlows : public samplefolder::StageTest {
 protected:
