@@ -30,7 +30,7 @@ std::int32_t LeadingNumber(std::string_view text) {
         value = value * 10 + (text[i] - '0');
         if (value > static_cast<std::int64_t>(INT32_MAX) + 1) value = static_cast<std::int64_t>(INT32_MAX) + 1;
     }
-    return SaturateInt(negative ? -value : value);
+    return SaturateInt32(negative ? -value : value);
 }
 
 class cFlatEvaluator {

@@ -24,8 +24,8 @@ void cEffect::InitHit(std::int32_t number, const RectD& hit, const RectD& attack
     m_bHold = 0;
     m_bScaled = record.m_bScaleWithTarget && factor > 1;
     const std::int64_t scale = m_bScaled ? factor : 1;
-    m_nWidth = ClampToInt32(scale * record.m_nWidth);
-    m_nHeight = ClampToInt32(scale * record.m_nHeight);
+    m_nWidth = SaturateInt32(scale * record.m_nWidth);
+    m_nHeight = SaturateInt32(scale * record.m_nHeight);
     // The centre of the overlap; of a zero rectangle when the two do not meet.
     RectD meet{std::max(hit.left, attacker.left), std::max(hit.top, attacker.top),
                std::min(hit.right, attacker.right), std::min(hit.bottom, attacker.bottom)};
@@ -60,8 +60,8 @@ std::int32_t cEffect::Draw(SurfaceData& target, std::int32_t held) {
     const cPlayScene& scene = PlayScene();
     const std::int32_t x = crt::DoubleToInt(m_dX - scene.m_ScrollX.m_dPos);
     const std::int32_t y = crt::DoubleToInt(m_dY - scene.m_ScrollY.m_dPos);
-    const SurfaceData& image = VecAt(g_EffectSurfaces, ClampToInt32(std::int64_t{m_nNumber} * 2 - 2));
-    const std::int32_t sourceX = ClampToInt32(std::int64_t{pattern} * record.m_nWidth);
+    const SurfaceData& image = VecAt(g_EffectSurfaces, SaturateInt32(std::int64_t{m_nNumber} * 2 - 2));
+    const std::int32_t sourceX = SaturateInt32(std::int64_t{pattern} * record.m_nWidth);
     if (m_bScaled)
         DDBltStretch(target, x, y, m_nWidth, m_nHeight, image, sourceX, 0, record.m_nWidth, record.m_nHeight,
                      DDBLT_KEYSRC | DDBLT_WAIT);

@@ -15,12 +15,7 @@
 
 #include "data/database/effect_rows.h"
 #include "platform/display/animation.h"
-
-// Screen positions and sizes of the effects and overlays are formed in 64
-// bits from data values and kept in 32 for the blits.
-inline std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
+#include "platform/base/wrap.h"
 
 // One running entry of アニメの実行, tagged with the key of the flow that
 // started it. The drawing advances it beside the main animation; of the

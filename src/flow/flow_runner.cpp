@@ -33,12 +33,6 @@ void MarkGroupEnded(const cFlow& flow, cCharaBase& chara) {
 
 }  // namespace
 
-std::int32_t ClampLength(std::int64_t steps) {
-    if (steps > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (steps < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(steps);
-}
-
 std::int32_t ClampLength(double steps) {
     if (std::isnan(steps)) return 0;
     if (steps >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();

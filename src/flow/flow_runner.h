@@ -20,6 +20,7 @@
 
 #include "data/flow/flow.h"
 #include "platform/base/checked.h"
+#include "platform/base/wrap.h"
 
 class cCharaBase;
 
@@ -130,9 +131,8 @@ public:
     std::int32_t RunGroup() const { return m_nRunGroup; }
 };
 
-// Lengths in steps, formed wide and kept in 32 bits; a double is truncated
-// toward zero first (NaN gives 0).
-std::int32_t ClampLength(std::int64_t steps);
+// Lengths in steps formed as doubles, kept in 32 bits: truncated toward zero
+// first, NaN gives 0. Lengths formed in 64-bit integers use SaturateInt32.
 std::int32_t ClampLength(double steps);
 
 // How deep ステージ開始前 flows may start one another inside their starts.

@@ -18,6 +18,7 @@
 #include "platform/display/display.h"
 #include "platform/display/surface_table.h"
 #include "play/chara_base.h"
+#include "platform/base/wrap.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/player.h"
@@ -27,7 +28,7 @@ namespace {
 // Durations of messages and pictures.
 enum : std::int32_t { kUntilKey = 0, kUntilStageEnd = 1, kByTime = 2 };
 
-std::int32_t TenthsToFrames(std::int32_t tenths) { return ClampLength(std::int64_t{tenths} * 6); }
+std::int32_t TenthsToFrames(std::int32_t tenths) { return SaturateInt32(std::int64_t{tenths} * 6); }
 
 template <class Overlay>
 auto FindOverlay(cList<Overlay>& list, std::uint64_t serial) {
@@ -163,7 +164,7 @@ std::int32_t DoPlayEffect(cCharaBase& chara, const cEdCommand& command) {
     // As many frames as the animation's steps last: it ends on the last one.
     std::int64_t length = 0;
     for (const cEffectFrameData& frame : record.m_Frames) length += std::int64_t{frame.m_nTime} * 6;
-    scene.m_WaitState.Set(2, 0, ClampLength(length), 0);
+    scene.m_WaitState.Set(2, 0, SaturateInt32(length), 0);
     scene.RunWaitLoop(false);
     RemoveEffect(serial);
     return 0;

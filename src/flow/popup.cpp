@@ -48,7 +48,7 @@ const SurfaceData* EntryAt(const cVector<SurfaceData>& table, std::int64_t index
 void DrawCell(SurfaceData& target, std::int32_t x, std::int32_t y, const SurfaceData* sheet, std::int64_t sx,
               std::int64_t sy) {
     if (!sheet) return;
-    DDBltStretch(target, x, y, kIconSize, kIconSize, *sheet, ClampToInt32(sx), ClampToInt32(sy), 32, 32,
+    DDBltStretch(target, x, y, kIconSize, kIconSize, *sheet, SaturateInt32(sx), SaturateInt32(sy), 32, 32,
                  DDBLT_KEYSRC | DDBLT_WAIT);
 }
 
@@ -88,8 +88,8 @@ cPopup::cPopup(std::int32_t kind, std::string_view text, std::int32_t iconSource
     if (kind != 1) return;
 
     const FontExtent extent = g_FontTable[kMessageFont].MeasureBox(m_strText);
-    m_nWidth = ClampToInt32(std::int64_t{extent.nWidth} + 2);
-    m_nHeight = ClampToInt32(std::int64_t{extent.nHeight} + 2);
+    m_nWidth = SaturateInt32(std::int64_t{extent.nWidth} + 2);
+    m_nHeight = SaturateInt32(std::int64_t{extent.nHeight} + 2);
     if (!DDAddSurfaceList(g_PopupSurfaces, g_PopupSurfaceDefs, m_nWidth, m_nHeight, 1, DD_MEMORY_SYSTEM)) {
         // The failed entry holds no surface; nothing may name it.
         g_PopupSurfaces.pop_back();
@@ -232,7 +232,7 @@ void DrawIcon(const cPopup& popup, SurfaceData& target, std::int32_t x, std::int
             break;
         case 2:
             if (const SurfaceData* sheet = EntryAt(g_SurfaceTable, 42))
-                DDBlt(target, x, y, kIconSize, kIconSize, *sheet, ClampToInt32(index / 15 * 32), ClampToInt32(index % 15 * 16),
+                DDBlt(target, x, y, kIconSize, kIconSize, *sheet, SaturateInt32(index / 15 * 32), SaturateInt32(index % 15 * 16),
                       DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
             break;
         case 3: DrawCell(target, x, y, EntryAt(g_SurfaceTable, 63), index / 30 * 64, index % 30 * 32); break;
@@ -257,8 +257,8 @@ std::int32_t cPopup::Draw(SurfaceData& target, std::int32_t held) {
         return 1;
     }
     if (m_bKeepInside) KeepInside(x, y, m_nWidth, m_nHeight);
-    const std::int32_t left = ClampToInt32(x);
-    const std::int32_t rise = ClampToInt32(y - (std::int64_t{kRiseFrames} - m_nFrames) / 4);
+    const std::int32_t left = SaturateInt32(x);
+    const std::int32_t rise = SaturateInt32(y - (std::int64_t{kRiseFrames} - m_nFrames) / 4);
     switch (m_nKind) {
         case 1:
             if (m_bZoom && m_dZoom < 10) {
@@ -266,13 +266,13 @@ std::int32_t cPopup::Draw(SurfaceData& target, std::int32_t held) {
                 if (m_dZoom < 10) {
                     const std::int32_t w = DoubleToInt(m_nWidth * m_dZoom / 10);
                     const std::int32_t h = DoubleToInt(m_nHeight * m_dZoom / 10);
-                    g_FontTable[kMessageFont].DrawWindow(target, ClampToInt32(x + (m_nWidth - w) / 2),
-                                                         ClampToInt32(y + (m_nHeight - h) / 2), w, h);
+                    g_FontTable[kMessageFont].DrawWindow(target, SaturateInt32(x + (m_nWidth - w) / 2),
+                                                         SaturateInt32(y + (m_nHeight - h) / 2), w, h);
                     return 0;
                 }
             }
             if (std::shared_ptr<host::Surface> surface = m_pTextSurface.lock())
-                DDBlt(target, left, ClampToInt32(y), m_nWidth, m_nHeight, EntryOf(std::move(surface)), 0, 0,
+                DDBlt(target, left, SaturateInt32(y), m_nWidth, m_nHeight, EntryOf(std::move(surface)), 0, 0,
                       DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
             break;
         case 2: DrawIcon(*this, target, left, rise); break;

@@ -109,7 +109,7 @@ std::int32_t Shake(cScrEffect& e, std::int32_t freeze, bool vertical) {
         offset = std::clamp(offset, -amplitude, amplitude);
         e.m_nExtra2 = !e.m_nExtra2;
     }
-    e.m_nExtra1 = ClampToInt32(offset);
+    e.m_nExtra1 = SaturateInt32(offset);
     return AdvanceTime(e, freeze);
 }
 
@@ -167,8 +167,8 @@ std::int32_t cPlayScene::ScrEffectRotate(std::int32_t freeze) {
 
 std::int32_t cPlayScene::ScrEffectCircle(std::int32_t freeze) {
     const Centre c = PlayerCentre();
-    const std::int32_t x = ClampToInt32(c.x), y = ClampToInt32(c.y);
-    FxCircleBlt(g_sdBack, x, y, ClampToInt32(c.halfWidth), ClampToInt32(c.halfHeight), DoubleToInt(m_ScrEffect.m_dCurrent),
+    const std::int32_t x = SaturateInt32(c.x), y = SaturateInt32(c.y);
+    FxCircleBlt(g_sdBack, x, y, SaturateInt32(c.halfWidth), SaturateInt32(c.halfHeight), DoubleToInt(m_ScrEffect.m_dCurrent),
                 CopyForBlits(), x, y, DDBLTFAST_NOCOLORKEY);
     return AdvanceValue(m_ScrEffect, freeze);
 }
@@ -182,7 +182,7 @@ std::int32_t cPlayScene::ScrEffectZoom(std::int32_t freeze) {
     const std::int32_t d = DoubleToInt(c * 0.75);
     const std::int32_t x = DoubleToInt(s * static_cast<double>(kWidth / 2 - centre.x) - c / 2);
     const std::int32_t y = DoubleToInt(s * static_cast<double>(kHeight / 2 - centre.y) - d / 2);
-    DDBltStretch(g_sdBack, x, y, DoubleToInt(kWidth + c), ClampToInt32(std::int64_t{kHeight} + d), CopyForBlits(), 0, 0,
+    DDBltStretch(g_sdBack, x, y, DoubleToInt(kWidth + c), SaturateInt32(std::int64_t{kHeight} + d), CopyForBlits(), 0, 0,
                  kWidth, kHeight, DDBLT_KEYSRC | DDBLT_WAIT);
     return AdvanceValue(m_ScrEffect, freeze);
 }
@@ -196,9 +196,9 @@ std::int32_t cPlayScene::ScrEffectLens(std::int32_t freeze) {
     const std::int32_t* p = Params(m_ScrEffect);
     const Centre c = CentreOn(player.x + p[3], player.y + p[4]);
     const std::int32_t radius = DoubleToInt(g_Sqrt2 * static_cast<double>(std::max(c.halfWidth, c.halfHeight)));
-    const std::int32_t x = ClampToInt32(c.x), y = ClampToInt32(c.y);
-    DDFillRect(g_sdWork, ClampToInt32(c.x - radius), ClampToInt32(c.y - radius), ClampToInt32(std::int64_t{radius} * 2),
-               ClampToInt32(std::int64_t{radius} * 2), 0);
+    const std::int32_t x = SaturateInt32(c.x), y = SaturateInt32(c.y);
+    DDFillRect(g_sdWork, SaturateInt32(c.x - radius), SaturateInt32(c.y - radius), SaturateInt32(std::int64_t{radius} * 2),
+               SaturateInt32(std::int64_t{radius} * 2), 0);
     FxLens(g_sdBack, x, y, radius, DoubleToInt(m_ScrEffect.m_dCurrent), CopyForPixels(), x, y);
     return AdvanceValue(m_ScrEffect, freeze);
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/base/wrap.h"
+
 class cCharaBase;
 
 // Status indexes.
@@ -87,9 +89,6 @@ void RefreshStopRate(cCharaBase& object);
 void RefreshAutoScroll(std::int32_t index);
 
 // Values formed in 64 bits, brought back to 32.
-constexpr std::int32_t SaturateInt(std::int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value));
-}
 constexpr std::int32_t WrapInt(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }

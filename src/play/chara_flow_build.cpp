@@ -8,13 +8,10 @@
 #include "data/stage/stage_data.h"
 #include "flow/command_table.h"
 #include "play/chara_base.h"
+#include "platform/base/wrap.h"
 #include "platform/base/log.h"
 
 namespace {
-
-std::int16_t ClampShort(std::int64_t value) {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX));
-}
 
 // The target point of a movement: cell × 32 + dots on each axis, negated for
 // a character facing right on the axes that the movement mirrors.
@@ -40,11 +37,11 @@ void PrepareCircle(cCommand& command, const cEdMove& move, std::int32_t facing, 
         if (move.m_bMirrorY) command.m_nDirCode = static_cast<std::int8_t>(command.m_nDirCode ^ 1);
     }
     const std::int64_t radius = std::clamp<std::int64_t>(move.m_nRadiusStep * static_cast<std::int64_t>(copy) + move.m_nRadius, 0, 20);
-    command.m_nRadius = ClampLength(radius * 16 * n);
+    command.m_nRadius = SaturateInt32(radius * 16 * n);
     const std::int64_t start = (half + move.m_nAngleStep * static_cast<std::int64_t>(copy) + move.m_nAngle) * n;
     const std::int64_t end = (half + move.m_nDistanceStep * static_cast<std::int64_t>(copy) + move.m_nDistance) * n;
-    command.m_nStartAngle = ClampLength(start);
-    command.m_nEndAngle = ClampLength(end);
+    command.m_nStartAngle = SaturateInt32(start);
+    command.m_nEndAngle = SaturateInt32(end);
     const double span = static_cast<double>(move.m_nAngle >= move.m_nDistance ? start - end : end - start);
     const double subSteps = g_StageData.m_dSubSteps;
     if (move.m_nSpeedMode == 1) {
@@ -83,8 +80,8 @@ void BuildAnimSchedule(cFlow& flow) {
                 begin = 0;
             }
             const bool ownAnimation = IsCharaCommand(stored) && (stored.m_nType == 10 || stored.m_nType == kCmdSword);
-            flow.m_AnimSchedule.push_back(cAnimSchedule{ClampLength(begin), stored.m_nAnime, ClampShort(skip),
-                                                        ClampShort(frames), ClampShort(stored.m_nTime * 6LL),
+            flow.m_AnimSchedule.push_back(cAnimSchedule{SaturateInt32(begin), stored.m_nAnime, SaturateInt16(skip),
+                                                        SaturateInt16(frames), SaturateInt16(stored.m_nTime * 6LL),
                                                         ownAnimation ? 0 : 1});
         }
         if (stored.m_bNoWait == 0) start += std::max(command.m_nLength, 1);
@@ -125,7 +122,7 @@ void cCharaBase::AddFlows(const cVector<cEdFlow>& flows, std::int32_t facing, bo
             cCommand& command = flow.m_Commands[c];
             command.m_pEdCommand = &edCommand;
             command.m_nLength =
-                ClampLength((edCommand.m_nTimeStep * static_cast<std::int64_t>(copy) + edCommand.m_nTime) * 6 * n);
+                SaturateInt32((edCommand.m_nTimeStep * static_cast<std::int64_t>(copy) + edCommand.m_nTime) * 6 * n);
             if (const cEdMove* move = edCommand.m_pMove.get()) {
                 command.m_dSpeed = (move->m_nSpeedStep * copy + move->m_nSpeed) * 0.1 / g_StageData.m_dSubSteps;
                 command.m_dMaxSpeed = move->m_nMaxSpeed * 0.1 / g_StageData.m_dSubSteps;
@@ -169,14 +166,14 @@ void cCharaBase::PrepareCommand(cCommand& command, cEdCommand& stored, std::int3
             PrepareTargetPoint(command, *move, facing);
             command.CalcMoveSpeed(copy);
             if (stored.m_nType == 6)
-                command.m_nRadius = ClampLength((move->m_nRadiusStep * static_cast<std::int64_t>(copy) + move->m_nRadius) *
+                command.m_nRadius = SaturateInt32((move->m_nRadiusStep * static_cast<std::int64_t>(copy) + move->m_nRadius) *
                                                 g_StageData.m_nSubSteps);
             break;
         case 10: {
             const auto height = static_cast<std::int8_t>(VecAt(stored.m_Params, 2));
             command.m_dSpeed = JumpSpeedHbl(height);
-            stored.m_nTime = ClampShort(JumpTime(height));
-            command.m_nLength = ClampLength(stored.m_nTime * static_cast<std::int64_t>(g_StageData.m_nSubSteps) * 6);
+            stored.m_nTime = SaturateInt16(JumpTime(height));
+            command.m_nLength = SaturateInt32(stored.m_nTime * static_cast<std::int64_t>(g_StageData.m_nSubSteps) * 6);
             break;
         }
         default:

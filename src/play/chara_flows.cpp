@@ -9,6 +9,7 @@
 #include "data/database/runtime_tables.h"
 #include "data/stage/stage_data.h"
 #include "play/chara_base.h"
+#include "platform/base/wrap.h"
 #include "play/play_scene.h"
 
 void cCharaBase::RelinkFlows() {
@@ -105,7 +106,7 @@ void cCharaBase::StartScheduledAnims() {
                     return step.nPattern < 0 || step.nDuration > 0;
                 });
                 if (timed != steps.end() && timed->nPattern >= 0)
-                    timed->nDuration = ClampLength(static_cast<std::int64_t>(timed->nDuration) + scheduled.m_nFrames - 1);
+                    timed->nDuration = SaturateInt32(static_cast<std::int64_t>(timed->nDuration) + scheduled.m_nFrames - 1);
             }
         }
     }

@@ -13,6 +13,7 @@
 
 #include "app/input.h"
 #include "play/chara_base.h"
+#include "platform/base/wrap.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -42,11 +43,6 @@ bool ModeHolds(std::uint8_t mode, std::int32_t holds, std::int32_t fails) {
         case 2: return holds == 1;
         default: return false;
     }
-}
-
-std::int32_t ClampFrames(std::int64_t frames) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(frames, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ void cCharaBase::StepKeyLogs(KeyPositions& positions, const std::uint8_t* keys, 
             while (run > 0 && left > runs[run].nFrames) left -= runs[run--].nFrames;
         }
         position.run = run;
-        position.left = ClampFrames(left);
+        position.left = SaturateInt32(left);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "host/crt.h"
 #include "play/block_map.h"
 #include "play/chara_base.h"
+#include "platform/base/wrap.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/shot_launch.h"
@@ -24,10 +25,6 @@ namespace {
 const AnimSteps kShotSteps0{{0, 7, 0}, {1, 7, 0}, {2, 7, 0}, {-4, 0, 0}};
 const AnimSteps kShotSteps1{{0, 8, 0}, {1, 8, 0}, {-2, 0, 0}};
 const AnimSteps* const kShotAnimation[] = {&kShotSteps0, &kShotSteps1, nullptr};
-
-std::int32_t Clamp32(std::int64_t value) {
-    return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : value));
-}
 
 double SubSteps() { return g_StageData.m_dSubSteps; }
 
@@ -129,7 +126,7 @@ void cShot::Init(std::int32_t serial, const cCharaBase& owner, std::int32_t type
     m_bScrollWith = m_Shot.m_bPlainAim;
     if (m_Shot.m_bLimitLife) {
         const std::int64_t tenths = static_cast<std::int64_t>(launch.life) * stage.m_nFrameRate / 10;
-        m_nLifeLeft = Clamp32(tenths * stage.m_nSubSteps);
+        m_nLifeLeft = SaturateInt32(tenths * stage.m_nSubSteps);
     }
     if (m_Shot.m_bLimitRange) {
         const std::int32_t subSteps = stage.m_nSubSteps;
@@ -240,9 +237,7 @@ void cShot::WaveStepVelocity() {
     double term = 0;
     if (m_nAge == 0) {
         const std::int64_t amplitude = static_cast<std::int64_t>(m_Shot.m_SteerParams[0]) * 16;
-        m_Shot.m_SteerParams[0] = static_cast<std::int16_t>(amplitude > INT16_MAX ? INT16_MAX
-                                                            : amplitude < INT16_MIN ? INT16_MIN
-                                                                                    : amplitude);
+        m_Shot.m_SteerParams[0] = SaturateInt16(amplitude);
         m_nAge = 1;
         const double start = m_Shot.m_SteerParams[2] + (m_bFaceRight ? 0 : 180);
         m_dWavePhase = speed == 0 ? 0 : start / speed * n;
