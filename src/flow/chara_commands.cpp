@@ -20,29 +20,6 @@
 
 namespace {
 
-// Direction codes of the movement parameters (ResolveDirection's results).
-enum : std::int32_t {
-    kLeft = 2, kRight = 3, kUp = 6, kDown = 7, kUpLeft = 8, kDownLeft = 9, kUpRight = 10, kDownRight = 11
-};
-
-// The displacement of a resolved direction code over distance d: the
-// diagonals d / √2 on each axis; other codes do not move.
-void DirectionOffset(std::int32_t code, double d, double& dx, double& dy) {
-    const double diagonal = d * g_InvSqrt2;
-    dx = dy = 0;
-    switch (code) {
-        case kLeft: dx = -d; break;
-        case kRight: dx = d; break;
-        case kUp: dy = -d; break;
-        case kDown: dy = d; break;
-        case kUpLeft: dx = -diagonal, dy = -diagonal; break;
-        case kDownLeft: dx = -diagonal, dy = diagonal; break;
-        case kUpRight: dx = diagonal, dy = -diagonal; break;
-        case kDownRight: dx = diagonal, dy = diagonal; break;
-        default: break;
-    }
-}
-
 // What a warp may change and puts back when it fails.
 struct WarpSave {
     double x, y, right, bottom;
@@ -115,14 +92,14 @@ std::int32_t DoWarp(cCharaBase& chara, const cEdCommand& command) {
     double dx = 0, dy = 0;
     switch (move.m_nMoveMode) {
         case 0:
-            DirectionOffset(chara.ResolveDirection(move.m_nDirection), d, dx, dy);
+            DirectionStep(chara.ResolveDirection(move.m_nDirection), d, dx, dy);
             MoveBy(chara, dx, dy);
             break;
         case 1: {
             const cCharaBase* target = chara.m_pTarget;
             if (!target) return 0;
             chara.SetCenter(target->CentreX(), target->CentreY());
-            DirectionOffset(chara.ResolveDirection(move.m_nDirection), d, dx, dy);
+            DirectionStep(chara.ResolveDirection(move.m_nDirection), d, dx, dy);
             MoveBy(chara, dx, dy);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/flow/move_shot.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "play/block_map.h"
@@ -186,6 +187,22 @@ void LimitStepSpeed(double& speed) {
         speed = limit;
     else if (speed < -limit)
         speed = -limit;
+}
+
+void DirectionStep(std::int32_t code, double magnitude, double& dx, double& dy) {
+    const double diagonal = magnitude * g_InvSqrt2;
+    dx = dy = 0;
+    switch (code) {
+        case kDirLeft: dx = -magnitude; break;
+        case kDirRight: dx = magnitude; break;
+        case kDirUp: dy = -magnitude; break;
+        case kDirDown: dy = magnitude; break;
+        case kDirUpLeft: dx = -diagonal, dy = -diagonal; break;
+        case kDirDownLeft: dx = -diagonal, dy = diagonal; break;
+        case kDirUpRight: dx = diagonal, dy = -diagonal; break;
+        case kDirDownRight: dx = diagonal, dy = diagonal; break;
+        default: break;
+    }
 }
 
 void MoveTowardZero(double& velocity, double step) {

@@ -160,6 +160,10 @@ void LimitStepSpeed(double& speed);
 // reach of a square's corners that the lenses and rotations make room for.
 inline constexpr double g_InvSqrt2 = 0.70710678118654757;
 inline constexpr double g_Sqrt2 = 1.4142135623730951;
+// The step of magnitude m along a resolved direction code of the movement and
+// shot records: m on one axis for the four sides, m / √2 on each for the
+// diagonals; the other codes give no step.
+void DirectionStep(std::int32_t code, double magnitude, double& dx, double& dy);
 
 // Degrees as radians: the one conversion of every angle of play.
 constexpr double DegToRad(double degrees) { return degrees * std::numbers::pi / 180; }

@@ -59,22 +59,6 @@ void AngleVelocity(ShotLaunch& launch, double theta, double speed) {
     launch.vy = -speed * std::sin(r);
 }
 
-// The velocity of a code without an angle.
-void CodeVelocity(ShotLaunch& launch) {
-    const double v = launch.speed;
-    switch (launch.code) {
-        case kDirLeft: launch.vx = -v, launch.vy = 0; break;
-        case kDirRight: launch.vx = v, launch.vy = 0; break;
-        case kDirUp: launch.vx = 0, launch.vy = -v; break;
-        case kDirDown: launch.vx = 0, launch.vy = v; break;
-        case kDirUpLeft: launch.vx = -K * v, launch.vy = -K * v; break;
-        case kDirDownLeft: launch.vx = -K * v, launch.vy = K * v; break;
-        case kDirUpRight: launch.vx = K * v, launch.vy = -K * v; break;
-        case kDirDownRight: launch.vx = K * v, launch.vy = K * v; break;
-        default: launch.vx = launch.vy = 0; break;
-    }
-}
-
 bool IsLeftward(std::int32_t code) { return code == kDirLeft || code == kDirUpLeft || code == kDirDownLeft; }
 bool IsDiagonal(std::int32_t code) { return code >= kDirUpLeft && code <= kDirDownRight; }
 
@@ -181,7 +165,7 @@ void PlaceStraightRow(Firing& f, ShotLaunch& launch, bool angled) {
                                            : BaseAngle(launch.code);
         AngleVelocity(launch, from + launch.angle, launch.speed);
     } else {
-        CodeVelocity(launch);
+        DirectionStep(launch.code, launch.speed, launch.vx, launch.vy);
     }
     PlaceRow(f, launch, p.m_nPerVolley);
 }
@@ -360,7 +344,7 @@ void PatternThunder(Firing& f, ShotLaunch& launch) {
     if (launch.angle != 0)
         AngleVelocity(launch, BaseAngle(launch.code) + launch.angle, launch.speed);
     else
-        CodeVelocity(launch);
+        DirectionStep(launch.code, launch.speed, launch.vx, launch.vy);
     for (std::int32_t column = 0; column < n; ++column) {
         launch.x = launch.startX + column * launch.stepX;
         launch.y = launch.startY + column * launch.stepY;

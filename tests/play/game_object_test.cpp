@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/flow/move_shot.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "support/play_fixture.h"
@@ -176,6 +177,22 @@ TEST_F(ObjectTest, FrictionStopsAtZeroWithoutChangingSign) {
         object.ApplyFriction(v, c.apply);
         EXPECT_DOUBLE_EQ(v, c.result) << c.velocity;
         EXPECT_FALSE(std::signbit(v) && c.result == 0) << "0, not -0, for " << c.velocity;
+    }
+}
+
+TEST(DirectionStep, SidesMoveOnOneAxisDiagonalsOnBothAndOtherCodesNotAtAll) {
+    const double d = 4 * g_InvSqrt2;
+    struct Case {
+        std::int32_t code;
+        double dx, dy;
+    } cases[] = {{kDirLeft, -4, 0},    {kDirRight, 4, 0},    {kDirUp, 0, -4},    {kDirDown, 0, 4},
+                 {kDirUpLeft, -d, -d}, {kDirDownLeft, -d, d}, {kDirUpRight, d, -d}, {kDirDownRight, d, d},
+                 {kDirFront, 0, 0},    {kDirBackY, 0, 0},     {kDirInput, 0, 0}};
+    for (const Case& c : cases) {
+        double dx = 9, dy = 9;
+        DirectionStep(c.code, 4, dx, dy);
+        EXPECT_EQ(dx, c.dx) << c.code;
+        EXPECT_EQ(dy, c.dy) << c.code;
     }
 }
 
