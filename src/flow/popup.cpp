@@ -232,8 +232,8 @@ void DrawIcon(const cPopup& popup, SurfaceData& target, std::int32_t x, std::int
             break;
         case 2:
             if (const SurfaceData* sheet = EntryAt(g_SurfaceTable, 42))
-                DDBlt(target, x, y, kIconSize, kIconSize, *sheet, SaturateInt32(index / 15 * 32), SaturateInt32(index % 15 * 16),
-                      DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+                DDBlt(target, x, y, kIconSize, kIconSize, *sheet, SaturateInt32(index / 15 * 32),
+                      SaturateInt32(index % 15 * 16), DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
             break;
         case 3: DrawCell(target, x, y, EntryAt(g_SurfaceTable, 63), index / 30 * 64, index % 30 * 32); break;
         case 4:

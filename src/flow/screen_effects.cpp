@@ -168,8 +168,8 @@ std::int32_t cPlayScene::ScrEffectRotate(std::int32_t freeze) {
 std::int32_t cPlayScene::ScrEffectCircle(std::int32_t freeze) {
     const Centre c = PlayerCentre();
     const std::int32_t x = SaturateInt32(c.x), y = SaturateInt32(c.y);
-    FxCircleBlt(g_sdBack, x, y, SaturateInt32(c.halfWidth), SaturateInt32(c.halfHeight), DoubleToInt(m_ScrEffect.m_dCurrent),
-                CopyForBlits(), x, y, DDBLTFAST_NOCOLORKEY);
+    FxCircleBlt(g_sdBack, x, y, SaturateInt32(c.halfWidth), SaturateInt32(c.halfHeight),
+                DoubleToInt(m_ScrEffect.m_dCurrent), CopyForBlits(), x, y, DDBLTFAST_NOCOLORKEY);
     return AdvanceValue(m_ScrEffect, freeze);
 }
 
@@ -182,8 +182,8 @@ std::int32_t cPlayScene::ScrEffectZoom(std::int32_t freeze) {
     const std::int32_t d = DoubleToInt(c * 0.75);
     const std::int32_t x = DoubleToInt(s * static_cast<double>(kWidth / 2 - centre.x) - c / 2);
     const std::int32_t y = DoubleToInt(s * static_cast<double>(kHeight / 2 - centre.y) - d / 2);
-    DDBltStretch(g_sdBack, x, y, DoubleToInt(kWidth + c), SaturateInt32(std::int64_t{kHeight} + d), CopyForBlits(), 0, 0,
-                 kWidth, kHeight, DDBLT_KEYSRC | DDBLT_WAIT);
+    DDBltStretch(g_sdBack, x, y, DoubleToInt(kWidth + c), SaturateInt32(std::int64_t{kHeight} + d), CopyForBlits(), 0,
+                 0, kWidth, kHeight, DDBLT_KEYSRC | DDBLT_WAIT);
     return AdvanceValue(m_ScrEffect, freeze);
 }
 
@@ -197,8 +197,8 @@ std::int32_t cPlayScene::ScrEffectLens(std::int32_t freeze) {
     const Centre c = CentreOn(player.x + p[3], player.y + p[4]);
     const std::int32_t radius = DoubleToInt(g_Sqrt2 * static_cast<double>(std::max(c.halfWidth, c.halfHeight)));
     const std::int32_t x = SaturateInt32(c.x), y = SaturateInt32(c.y);
-    DDFillRect(g_sdWork, SaturateInt32(c.x - radius), SaturateInt32(c.y - radius), SaturateInt32(std::int64_t{radius} * 2),
-               SaturateInt32(std::int64_t{radius} * 2), 0);
+    DDFillRect(g_sdWork, SaturateInt32(c.x - radius), SaturateInt32(c.y - radius),
+               SaturateInt32(std::int64_t{radius} * 2), SaturateInt32(std::int64_t{radius} * 2), 0);
     FxLens(g_sdBack, x, y, radius, DoubleToInt(m_ScrEffect.m_dCurrent), CopyForPixels(), x, y);
     return AdvanceValue(m_ScrEffect, freeze);
 }

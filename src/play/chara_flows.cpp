@@ -106,7 +106,8 @@ void cCharaBase::StartScheduledAnims() {
                     return step.nPattern < 0 || step.nDuration > 0;
                 });
                 if (timed != steps.end() && timed->nPattern >= 0)
-                    timed->nDuration = SaturateInt32(static_cast<std::int64_t>(timed->nDuration) + scheduled.m_nFrames - 1);
+                    timed->nDuration =
+                        SaturateInt32(static_cast<std::int64_t>(timed->nDuration) + scheduled.m_nFrames - 1);
             }
         }
     }
