@@ -20,7 +20,7 @@ bool IsNoWait(const cEdCommand& command) { return command.m_bNoWait != 0; }
 
 // A メッセージ that waits for the advance key.
 bool IsKeyMessage(const cEdCommand& command) {
-    return !command.IsItem() && command.m_nType == 19 && VecAt(command.m_Params, 6) == 0;
+    return !command.IsItem() && command.m_nType == kCmdMessage && VecAt(command.m_Params, 6) == 0;
 }
 
 // The group marks of a flow that ends or stops while it runs.

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "data/database/database.h"
+#include "data/flow/command_info.h"
 #include "data/stage/stage_data.h"
 #include "flow/chara_commands.h"
 #include "flow/flow_runner.h"
@@ -71,7 +72,7 @@ std::int32_t CmdSword(cCharaBase& chara, cCommand& command) {
             launch.width = frame.m_nWidth;
             launch.height = frame.m_nHeight;
             cShot& sword = scene.m_Shots.emplace_back();
-            sword.Init(scene.m_nNextShotSerial, chara, 12, *params, launch);
+            sword.Init(scene.m_nNextShotSerial, chara, kCmdSword, *params, launch);
             AddShotToList(sword);
             ++scene.m_nNextShotSerial;
             sword.m_pTarget = nullptr;

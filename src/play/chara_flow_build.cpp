@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "data/database/runtime_tables.h"
+#include "data/flow/command_info.h"
 #include "data/stage/stage_data.h"
 #include "flow/command_table.h"
 #include "play/chara_base.h"
@@ -79,7 +80,8 @@ void BuildAnimSchedule(cFlow& flow) {
                 skip = -begin;
                 begin = 0;
             }
-            const bool ownAnimation = IsCharaCommand(stored) && (stored.m_nType == 10 || stored.m_nType == kCmdSword);
+            const bool ownAnimation =
+                IsCharaCommand(stored) && (stored.m_nType == kCmdJump || stored.m_nType == kCmdSword);
             flow.m_AnimSchedule.push_back(cAnimSchedule{SaturateInt32(begin), stored.m_nAnime, SaturateInt16(skip),
                                                         SaturateInt16(frames), SaturateInt16(stored.m_nTime * 6LL),
                                                         ownAnimation ? 0 : 1});
@@ -153,23 +155,24 @@ void cCharaBase::PrepareCommand(cCommand& command, cEdCommand& stored, std::int3
             if (move->m_nMoveMode == 1) PrepareTargetPoint(command, *move, facing);
             command.CalcMoveSpeed(copy);
             break;
-        case 3:
-        case 7:
+        case kCmdGroundTurnMove:
+        case kCmdAvoidOffscreenMove:
             if (move) command.CalcMoveSpeed(copy);
             break;
-        case 4:
+        case kCmdCircleMove:
             if (move) PrepareCircle(command, *move, facing, copy);
             break;
-        case 5:
-        case 6:
+        case kCmdChargeMove:
+        case kCmdHomingMove:
             if (!move) break;
             PrepareTargetPoint(command, *move, facing);
             command.CalcMoveSpeed(copy);
-            if (stored.m_nType == 6)
-                command.m_nRadius = SaturateInt32((move->m_nRadiusStep * static_cast<std::int64_t>(copy) + move->m_nRadius) *
-                                                g_StageData.m_nSubSteps);
+            if (stored.m_nType == kCmdHomingMove) {
+                const std::int64_t radius = move->m_nRadiusStep * static_cast<std::int64_t>(copy) + move->m_nRadius;
+                command.m_nRadius = SaturateInt32(radius * g_StageData.m_nSubSteps);
+            }
             break;
-        case 10: {
+        case kCmdJump: {
             const auto height = static_cast<std::int8_t>(VecAt(stored.m_Params, 2));
             command.m_dSpeed = JumpSpeedHbl(height);
             stored.m_nTime = SaturateInt16(JumpTime(height));

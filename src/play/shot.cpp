@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "data/flow/command_info.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "play/block_map.h"
@@ -73,7 +74,7 @@ void cShot::Init(std::int32_t serial, const cCharaBase& owner, std::int32_t type
     const std::int32_t faceRight = launch.vx > 0 ? 1 : (launch.vx < 0 ? 0 : owner.m_bFaceRight);
     std::int32_t offset = 0, width = 0, height = 0;
     const cStageData& stage = g_StageData;
-    if (type == 11) {
+    if (type == kCmdShot) {
         const bool hero = owner.m_nKind == 0;
         width = hero ? stage.m_nShotW : stage.m_nCharaShotW;
         height = hero ? stage.m_nShotH : stage.m_nCharaShotH;
@@ -100,8 +101,8 @@ void cShot::Init(std::int32_t serial, const cCharaBase& owner, std::int32_t type
         m_Shot.m_nLayer = static_cast<std::uint8_t>(layer);
     }
     cGameObject::Init(serial, owner.m_nKind, owner.m_nInputNo, layer, m_Shot.m_nGraphic, kShotAnimation,
-                      type == 11 ? 1 : 0, offset, type == 11 ? 8 - height / 2 : 0, width, height, 16, 16, faceRight,
-                      1, launch.volley);
+                      type == kCmdShot ? 1 : 0, offset, type == kCmdShot ? 8 - height / 2 : 0, width, height, 16, 16,
+                      faceRight, 1, launch.volley);
     m_Shot.m_nLayer = static_cast<std::uint8_t>(m_nLayer);
     m_nOwnerSerial = owner.m_nSerial;
     SetScale(m_Shot.m_nSize, 1);

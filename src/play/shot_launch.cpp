@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/common_palette/common_palette.h"
+#include "data/flow/command_info.h"
 #include "data/stage/stage_data.h"
 #include "host/crt.h"
 #include "host/window/frame_seams.h"
@@ -23,8 +24,6 @@ using crt::DoubleToInt;
 namespace {
 
 constexpr double K = g_InvSqrt2;
-
-enum : std::int32_t { kCmdShot = 11, kCmdSummonBlock = 13, kCmdSummonChara = 14, kCmdSummonItem = 15 };
 
 // One firing: what it makes, for whom, and how many it may still make.
 struct Firing {

@@ -30,7 +30,13 @@ const cCommandInfo* FindCommandInfo(bool item, std::int32_t type);
 enum : std::int32_t {
     kCmdWait = 1,
     kCmdStraightMove = 2,
+    kCmdGroundTurnMove = 3,
+    kCmdCircleMove = 4,
+    kCmdChargeMove = 5,
+    kCmdHomingMove = 6,
+    kCmdAvoidOffscreenMove = 7,
     kCmdDisableMove = 8,
+    kCmdJump = 10,
     kCmdShot = 11,
     kCmdSword = 12,
     kCmdSummonBlock = 13,
