@@ -110,8 +110,7 @@ void cFlow::Start() {
         Log("Stage-start flows start one another more than %d deep; flow %d ends without its commands",
             kMaxInlineDepth, m_nNo);
     } else {
-        cFlow* const foundFlow = scene.m_pCurFlow;
-        cCommand* const foundCommand = scene.m_pCurCommand;
+        const CurrentPointers found = CurrentPointers::Save(scene);
         ++g_InlineDepth;
         m_bInline = 1;
         scene.m_pCurFlow = this;
@@ -129,8 +128,7 @@ void cFlow::Start() {
         }
         m_bInline = 0;
         --g_InlineDepth;
-        scene.m_pCurFlow = foundFlow;
-        scene.m_pCurCommand = foundCommand;
+        found.Restore(scene);
     }
     if (chara) End(*chara);
 }
