@@ -24,6 +24,12 @@ std::int32_t CmdSummonBlock(cCharaBase& chara, cCommand& command);
 std::int32_t CmdSummonChara(cCharaBase& chara, cCommand& command);
 std::int32_t CmdSummonItem(cCharaBase& chara, cCommand& command);
 
+// Steps in a tenth of a second, after which the repeating commands act again.
+std::int32_t TenthSteps();
+// A command's repeat counter one step on; it stops at the top of its range
+// and, when it wraps, starts again at 0 each tenth.
+void AdvanceRepeat(std::int32_t& counter, bool wraps);
+
 // The command's sound, unless its condition keeps it silent while the
 // character is off the screen.
 void PlayCommandSound(const cCharaBase& chara, const cEdCommand& command);

@@ -11,6 +11,7 @@
 #include "play/chara_base.h"
 #include "play/play_globals.h"
 #include "play/play_scene.h"
+#include "play/targets.h"
 
 using crt::DoubleToInt;
 
@@ -18,16 +19,6 @@ namespace {
 
 const cEdMove* MoveOf(const cCommand& command) {
     return command.m_pEdCommand ? command.m_pEdCommand->m_pMove.get() : nullptr;
-}
-
-bool Alive(const cCharaBase* chara) { return chara && !chara->m_bDead && !chara->m_bRemoved; }
-
-// Steps in a tenth of a second, after which the repeating commands act again.
-std::int32_t Tenth() { return 6 * g_StageData.m_nSubSteps; }
-
-void Advance(std::int32_t& counter, bool wraps) {
-    if (counter < INT32_MAX) ++counter;
-    if (wraps && counter >= Tenth()) counter = 0;
 }
 
 void ApplyAxis(double component, double& velocity, std::int32_t& friction, double turnFactor, double limit) {
@@ -44,6 +35,13 @@ void ApplyAxis(double component, double& velocity, std::int32_t& friction, doubl
 }
 
 }  // namespace
+
+std::int32_t TenthSteps() { return 6 * g_StageData.m_nSubSteps; }
+
+void AdvanceRepeat(std::int32_t& counter, bool wraps) {
+    if (counter < INT32_MAX) ++counter;
+    if (wraps && counter >= TenthSteps()) counter = 0;
+}
 
 std::uint8_t cCharaBase::ApplyMove(double vx, double vy, std::int32_t facingReq, cCommand& command,
                                    const cEdMove& move, bool force) {
@@ -186,7 +184,7 @@ std::int32_t CmdChargeMove(cCharaBase& chara, cCommand& command) {
     if (!command.m_bStarted) {
         const cCharaBase* target = chara.m_pTarget;
         // 2: no velocity was chosen (no target, or a dead one), for the whole run.
-        command.m_bStarted = Alive(target) ? 1 : 2;
+        command.m_bStarted = TargetAlive(target) ? 1 : 2;
         command.m_dVelX = command.m_dVelY = 0;
         if (command.m_bStarted == 2) return 0;
         const double x = target->CentreX() + command.m_nTargetX, y = target->CentreY() + command.m_nTargetY;
@@ -207,7 +205,7 @@ std::int32_t CmdChargeMove(cCharaBase& chara, cCommand& command) {
 std::int32_t CmdHomingMove(cCharaBase& chara, cCommand& command) {
     const cEdMove* move = MoveOf(command);
     const cCharaBase* target = chara.m_pTarget;
-    if (!move || !Alive(target)) return 0;
+    if (!move || !TargetAlive(target)) return 0;
     const cPlayScene& scene = PlayScene();
     const double sx = scene.m_ScrollX.m_dPos, sy = scene.m_ScrollY.m_dPos;
     // Points are kept in map pixels: the screen may scroll meanwhile.
@@ -237,7 +235,7 @@ std::int32_t CmdHomingMove(cCharaBase& chara, cCommand& command) {
         command.m_nFacingReq = r.direction;
     }
     chara.ApplyMove(command.m_dVelX, command.m_dVelY, command.m_nFacingReq, command, *move, false);
-    Advance(command.m_nRepeat, false);
+    AdvanceRepeat(command.m_nRepeat, false);
     return 0;
 }
 
@@ -282,12 +280,12 @@ std::int32_t CmdChangeFacing(cCharaBase& chara, cCommand& command) {
             default: break;
         }
     }
-    Advance(command.m_nRepeat, true);
+    AdvanceRepeat(command.m_nRepeat, true);
     return 0;
 }
 
 std::int32_t CmdJump(cCharaBase& chara, cCommand& command) {
     chara.Jump(command);
-    Advance(command.m_nRepeat, false);
+    AdvanceRepeat(command.m_nRepeat, false);
     return 0;
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::int32_t Tenth() { return 6 * g_StageData.m_nSubSteps; }
-
 // A command of these kinds without its shot parameters does nothing, with
 // one log line per kind in the process.
 const cEdShot* ShotOf(const cCommand& command) {
@@ -43,7 +41,7 @@ std::int32_t Repeating(cCharaBase& chara, cCommand& command) {
         PlayCommandSound(chara, *command.m_pEdCommand);
         Fire(chara, *params);
     }
-    if (++command.m_nRepeat >= Tenth()) command.m_nRepeat = 0;
+    AdvanceRepeat(command.m_nRepeat, true);
     return 0;
 }
 
@@ -78,6 +76,6 @@ std::int32_t CmdSword(cCharaBase& chara, cCommand& command) {
             sword.m_pTarget = nullptr;
         }
     }
-    if (command.m_nRepeat < INT32_MAX) ++command.m_nRepeat;
+    AdvanceRepeat(command.m_nRepeat, false);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "play/play_globals.h"
 #include "play/play_scene.h"
 #include "play/shot_launch.h"
+#include "play/targets.h"
 
 using crt::DoubleToInt;
 
@@ -43,7 +44,6 @@ void AddWithoutTurning(double& component, double delta) {
         component = next;
 }
 
-bool Alive(const cCharaBase* chara) { return chara && !chara->m_bDead && !chara->m_bRemoved; }
 
 }  // namespace
 
@@ -285,13 +285,13 @@ void cShot::Steer() {
             ++m_nAge;
             break;
         case kSteerAimTarget:
-            if (aimNow) AimAt(Alive(m_pTarget) ? m_pTarget : nullptr);
+            if (aimNow) AimAt(TargetAlive(m_pTarget) ? m_pTarget : nullptr);
             ++m_nAge;
             break;
         case kSteerHomeHero: HomeToward(hero); break;
         case kSteerHomeNearest:
         case kSteerHomeNearestRetarget: HomeToward(nearest(m_Shot.m_SteerParams[2])); break;
-        case kSteerHomeTarget: HomeToward(Alive(m_pTarget) ? m_pTarget : nullptr); break;
+        case kSteerHomeTarget: HomeToward(TargetAlive(m_pTarget) ? m_pTarget : nullptr); break;
         case kSteerFall:
             if (m_nAge >= m_nSteerStart) {
                 m_dSpeedY = m_dVelY;

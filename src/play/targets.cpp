@@ -36,3 +36,5 @@ void ReleaseTargets(cGameObject& object) {
     }
     SetTarget(object, nullptr);
 }
+
+bool TargetAlive(const cCharaBase* chara) { return chara && !chara->m_bDead && !chara->m_bRemoved; }

@@ -12,3 +12,5 @@ void SetTarget(cGameObject& holder, cCharaBase* target);
 // An object leaving play: whoever holds it as target loses it, and it
 // leaves the list of its own target.
 void ReleaseTargets(cGameObject& object);
+// A held target still in play: neither dead nor removed.
+bool TargetAlive(const cCharaBase* chara);
