@@ -35,14 +35,6 @@ auto FindOverlay(cList<Overlay>& list, std::uint64_t serial) {
     return std::find_if(list.begin(), list.end(), [serial](const Overlay& o) { return o.m_nSerial == serial; });
 }
 
-void RemovePopup(std::uint64_t serial) {
-    cList<cPopup>& popups = PlayScene().m_Popups;
-    const auto it = FindOverlay(popups, serial);
-    if (it == popups.end()) return;
-    it->ReleaseText();
-    popups.erase(it);
-}
-
 void RemoveEffect(std::uint64_t serial) {
     cList<cEffect>& effects = PlayScene().m_Effects;
     const auto it = FindOverlay(effects, serial);
@@ -127,7 +119,7 @@ std::int32_t DoGameWait(cCharaBase&, const cEdCommand& command) {
     const std::uint64_t serial = timer.m_nSerial;
     scene.m_WaitState.Set(0, 0, frames, 0);
     scene.RunWaitLoop(false);
-    RemovePopup(serial);
+    scene.RemovePopup(serial);
     return 0;
 }
 
@@ -141,7 +133,7 @@ std::int32_t DoMessage(cCharaBase& chara, const cEdCommand& command, std::int32_
     if (!hold || !SetKeyOrTimeWait(1, duration, frames, chained)) return 0;
     if (duration == kUntilKey && !chained) PlaySE(11);
     scene.RunWaitLoop(true);
-    RemovePopup(serial);
+    scene.RemovePopup(serial);
     return 0;
 }
 

@@ -235,6 +235,14 @@ void cPlayScene::DrawOverlays(std::int32_t freeze) {
         it = it->Draw(g_sdBack, freeze) ? m_Popups.erase(it) : std::next(it);
 }
 
+void cPlayScene::RemovePopup(std::uint64_t serial) {
+    const auto it = std::find_if(m_Popups.begin(), m_Popups.end(),
+                                 [serial](const cPopup& popup) { return popup.m_nSerial == serial; });
+    if (it == m_Popups.end()) return;
+    it->ReleaseText();
+    m_Popups.erase(it);
+}
+
 void cPlayScene::RunScreenEffect(std::int32_t freeze) {
     if (m_ScrEffect.m_nNumber != 0 && CallScrEffectHandler(freeze)) m_ScrEffect.m_nNumber = 0;
 }

@@ -203,6 +203,9 @@ public:
     // layer 0 the blocks behind the objects, 1 those in front of them.
     void DrawBlockLayer(SurfaceData& surface, std::int32_t layer);
     void DrawPictures(SurfaceData& surface, std::int32_t layer, std::int32_t freeze);
+    // A pop-up leaving play before its time, found by its serial, with its
+    // text surface released; nothing when it has gone already.
+    void RemovePopup(std::uint64_t serial);
     void DrawPlayer(std::int32_t freeze);
     void DrawStatusBar();
     void DrawTimer(SurfaceData& surface, std::int32_t warn);

@@ -107,15 +107,11 @@ void cPlayScene::AddTotals() {
         const cPopup& icon = m_Popups.emplace_back(3, std::string_view{}, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2,
                                                    kExtraLifeFrames, 1, hero.m_nSerial, 0, 0);
         const std::uint64_t serial = icon.m_nSerial;
-        m_WaitState.m_nMode = 4;
-        m_WaitState.m_nDelay = 0;
-        m_WaitState.m_bKeyWait = 0;
-        m_WaitState.m_nLength = kExtraLifeFrames;
-        m_WaitState.m_nCounter = 0;
+        m_WaitState.Set(4, 0, kExtraLifeFrames, 0);
         RunWaitLoop(true);
         // The icon goes, if its own drawing has not ended it: never another
         // pop-up that happens to be last.
-        m_Popups.remove_if([serial](const cPopup& popup) { return popup.m_nSerial == serial; });
+        RemovePopup(serial);
     }
 }
 
