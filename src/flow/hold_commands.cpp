@@ -44,24 +44,10 @@ void RemoveEffect(std::uint64_t serial) {
 // A picture and, at the same place of the parallel lists, its surface and
 // the surface's definition.
 void RemovePicture(std::uint64_t serial) {
-    cList<cPicture>& pictures = PlayScene().m_Pictures;
-    const auto it = FindOverlay(pictures, serial);
-    if (it == pictures.end()) return;
-    const auto at = static_cast<std::size_t>(std::distance(pictures.begin(), it));
-    if (at < g_PictureSurfaces.size()) {
-        g_PictureSurfaces[at].lpSurface.reset();
-        g_PictureSurfaces.erase(g_PictureSurfaces.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    if (at < g_PictureSurfaceDefs.size())
-        g_PictureSurfaceDefs.erase(g_PictureSurfaceDefs.begin() + static_cast<std::ptrdiff_t>(at));
-    pictures.erase(it);
-}
-
-void RemoveAllPictures() {
-    DDReleaseSurfaceVec(g_PictureSurfaces);
-    g_PictureSurfaces.clear();
-    g_PictureSurfaceDefs.clear();
-    PlayScene().m_Pictures.clear();
+    cPlayScene& scene = PlayScene();
+    const auto it = FindOverlay(scene.m_Pictures, serial);
+    if (it != scene.m_Pictures.end())
+        scene.ErasePicture(static_cast<std::size_t>(std::distance(scene.m_Pictures.begin(), it)));
 }
 
 // The wait state of a held message or picture: false when its duration
@@ -167,7 +153,7 @@ std::int32_t DoShowPicture(cCharaBase& chara, const cEdCommand& command) {
     cPlayScene& scene = PlayScene();
     const std::int32_t number = p[0];
     if (number == 0) {
-        RemoveAllPictures();
+        scene.ClearPictures();
         return 0;
     }
     const std::string& file = VecAt(g_Database.m_Pictures, number).m_strFile;

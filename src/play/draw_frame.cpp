@@ -169,13 +169,23 @@ void cPlayScene::DrawPictures(SurfaceData& surface, std::int32_t layer, std::int
             ++index;
             continue;
         }
-        // Its surface goes; the later ones move down a place with their
-        // definitions, as the later pictures do in the list.
-        const auto at = static_cast<std::size_t>(index);
-        if (at < g_PictureSurfaces.size()) g_PictureSurfaces.erase(g_PictureSurfaces.begin() + index);
-        if (at < g_PictureSurfaceDefs.size()) g_PictureSurfaceDefs.erase(g_PictureSurfaceDefs.begin() + index);
-        it = m_Pictures.erase(it);
+        it = ErasePicture(static_cast<std::size_t>(index));
     }
+}
+
+cList<cPicture>::iterator cPlayScene::ErasePicture(std::size_t index) {
+    if (index < g_PictureSurfaces.size())
+        g_PictureSurfaces.erase(g_PictureSurfaces.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < g_PictureSurfaceDefs.size())
+        g_PictureSurfaceDefs.erase(g_PictureSurfaceDefs.begin() + static_cast<std::ptrdiff_t>(index));
+    return m_Pictures.erase(std::next(m_Pictures.begin(), static_cast<std::ptrdiff_t>(index)));
+}
+
+void cPlayScene::ClearPictures() {
+    m_Pictures.clear();
+    DDReleaseSurfaceVec(g_PictureSurfaces);
+    g_PictureSurfaces.clear();
+    g_PictureSurfaceDefs.clear();
 }
 
 void cPlayScene::DrawObjects(std::int32_t freeze) {

@@ -206,6 +206,12 @@ public:
     // A pop-up leaving play before its time, found by its serial, with its
     // text surface released; nothing when it has gone already.
     void RemovePopup(std::uint64_t serial);
+    // A picture leaving play by its place in m_Pictures: its surface goes,
+    // and the later ones move down a place with their definitions, as the
+    // later pictures do in the list. The picture after it is returned.
+    cList<cPicture>::iterator ErasePicture(std::size_t index);
+    // Every picture with every picture surface.
+    void ClearPictures();
     void DrawPlayer(std::int32_t freeze);
     void DrawStatusBar();
     void DrawTimer(SurfaceData& surface, std::int32_t warn);

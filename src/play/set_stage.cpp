@@ -204,10 +204,7 @@ void cPlayScene::SetStage(std::int32_t load, std::int32_t entering) {
     // 21. Overlays and effects of the last stage.
     m_Popups.clear();
     m_Effects.clear();
-    m_Pictures.clear();
-    DDReleaseSurfaceVec(g_PictureSurfaces);
-    g_PictureSurfaces.clear();
-    g_PictureSurfaceDefs.clear();
+    ClearPictures();
     ResetScreenEffect();
     m_ColorFlash = cColorFlash{};
     m_WaitState.m_nCounter = 0;
