@@ -228,14 +228,11 @@ std::int32_t DoChangeAnimSet(cCharaBase& chara, const cEdCommand& command) {
 
 std::int32_t DoPlayAnim(cCharaBase& chara, const cEdCommand& command) {
     const cPlayScene& scene = PlayScene();
-    const AnimSteps* const tables[] = {&VecAt(g_AnimeSteps, CommandParams(command)[0]), nullptr};
-    cAnimEntry& entry = chara.m_AnimEntries.emplace_back();
-    entry.m_Anim.Build(tables);
     // The key of the running flow only when that flow is this character's:
     // from an item taken in another's flow, or outside any flow, the entry
     // belongs to no flow (no flow operation reaches it).
-    entry.m_nKey = scene.m_pCurFlow && scene.m_pCurChara == &chara ? scene.m_pCurFlow->m_nKey : kNoFlowKey;
-    entry.m_Anim.Set(0, true);
+    chara.AddAnimEntry(CommandParams(command)[0],
+                       scene.m_pCurFlow && scene.m_pCurChara == &chara ? scene.m_pCurFlow->m_nKey : kNoFlowKey);
     return 0;
 }
 

@@ -277,6 +277,9 @@ public:
     // key conditions hold starts.
     void StartFlows(std::int32_t trigger);
     void StartScheduledAnims();
+    // A new entry of アニメの実行 beside the main animation: animation
+    // number anime from its first frame, tagged with the flow key.
+    cAnimEntry& AddAnimEntry(std::int32_t anime, std::int32_t key);
     void ClearFrameMarks();
     // The handler of the command's kind on this character.
     std::int32_t ExecCommand(cCommand& command);

@@ -93,11 +93,7 @@ void cCharaBase::StartScheduledAnims() {
         if (!flow.m_bRunning || flow.m_bPaused || flow.m_bStopped) continue;
         for (const cAnimSchedule& scheduled : flow.m_AnimSchedule) {
             if (scheduled.m_nStart != flow.m_nSteps) continue;
-            cAnimEntry& entry = m_AnimEntries.emplace_back();
-            const AnimSteps* const table[] = {&VecAt(g_AnimeSteps, scheduled.m_nAnime), nullptr};
-            entry.m_Anim.Build(table);
-            entry.m_nKey = flow.m_nKey;
-            entry.m_Anim.Set(0, true);
+            cAnimEntry& entry = AddAnimEntry(scheduled.m_nAnime, flow.m_nKey);
             // The skip counts steps; the entry advances a frame at a time.
             for (std::int32_t frame = 0; frame < scheduled.m_nSkip / n; ++frame) entry.m_Anim.Update();
             if (scheduled.m_nFrames > 1 && scheduled.m_nFrameTime != 0) {
@@ -111,6 +107,15 @@ void cCharaBase::StartScheduledAnims() {
             }
         }
     }
+}
+
+cAnimEntry& cCharaBase::AddAnimEntry(std::int32_t anime, std::int32_t key) {
+    const AnimSteps* const table[] = {&VecAt(g_AnimeSteps, anime), nullptr};
+    cAnimEntry& entry = m_AnimEntries.emplace_back();
+    entry.m_Anim.Build(table);
+    entry.m_nKey = key;
+    entry.m_Anim.Set(0, true);
+    return entry;
 }
 
 std::int32_t cCharaBase::StepFlows(std::int32_t dying) {
