@@ -176,9 +176,7 @@ std::int32_t DoShowPicture(cCharaBase& chara, const cEdCommand& command) {
     double x = 0, y = 0;
     CalcEffectPos(x, y, width, height, chara, p[1], p[2], p[3], p[4], p[5]);
     const std::int32_t duration = p[8], frames = TenthsToFrames(p[9]), hold = p[10];
-    const auto index = static_cast<std::int32_t>(g_PictureSurfaces.size()) - 1;
-    const cPicture& picture =
-        scene.m_Pictures.emplace_back(index, x, y, width, height, p[6], scale, duration, frames, hold);
+    const cPicture& picture = scene.m_Pictures.emplace_back(x, y, width, height, p[6], scale, duration, frames, hold);
     const std::uint64_t serial = picture.m_nSerial;
     if (!hold || !SetKeyOrTimeWait(3, duration, frames, 0)) return 0;
     scene.RunWaitLoop(false);

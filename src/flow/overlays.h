@@ -93,20 +93,18 @@ public:
 
 class cPicture {
 public:
-    std::int32_t m_nSurface = 0;  // its entry in g_PictureSurfaces when made
     double m_dX = 0, m_dY = 0;  // stage pixels
     std::int32_t m_nWidth = 0, m_nHeight = 0;
     std::int32_t m_bScaled = 0;  // scale not 100
     std::int32_t m_nLayer = 0;  // 0 behind the blocks of layer 0, 1 in front of those of layer 1
-    std::int32_t m_nScale = 100;
     std::int32_t m_nDuration = 0;  // 0 until the advance key, 1 until the stage ends, 2 by time
     std::int32_t m_nFrames = 0;
     std::int32_t m_bHold = 0;
     std::uint64_t m_nSerial = 0;
 
     cPicture() = default;
-    cPicture(std::int32_t surface, double x, double y, std::int32_t width, std::int32_t height, std::int32_t layer,
-             std::int32_t scale, std::int32_t duration, std::int32_t frames, std::int32_t hold);
+    cPicture(double x, double y, std::int32_t width, std::int32_t height, std::int32_t layer, std::int32_t scale,
+             std::int32_t duration, std::int32_t frames, std::int32_t hold);
 
     // One frame of g_PictureSurfaces entry surface onto target; 1 when the
     // picture is over.

@@ -6,12 +6,10 @@
 #include "platform/display/surface_table.h"
 #include "play/play_scene.h"
 
-cPicture::cPicture(std::int32_t surface, double x, double y, std::int32_t width, std::int32_t height,
-                   std::int32_t layer, std::int32_t scale, std::int32_t duration, std::int32_t frames,
-                   std::int32_t hold)
-    : m_nSurface(surface), m_dX(x), m_dY(y), m_nWidth(width), m_nHeight(height), m_bScaled(scale != 100),
-      m_nLayer(layer), m_nScale(scale), m_nDuration(duration), m_nFrames(frames), m_bHold(hold),
-      m_nSerial(NextOverlaySerial()) {}
+cPicture::cPicture(double x, double y, std::int32_t width, std::int32_t height, std::int32_t layer,
+                   std::int32_t scale, std::int32_t duration, std::int32_t frames, std::int32_t hold)
+    : m_dX(x), m_dY(y), m_nWidth(width), m_nHeight(height), m_bScaled(scale != 100), m_nLayer(layer),
+      m_nDuration(duration), m_nFrames(frames), m_bHold(hold), m_nSerial(NextOverlaySerial()) {}
 
 std::int32_t cPicture::Draw(SurfaceData& target, std::int32_t surface, std::int32_t held) {
     if (m_nDuration == 2 && (m_bHold || !held) && CountDownFrames(m_nFrames)) return 1;

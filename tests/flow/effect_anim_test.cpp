@@ -134,7 +134,7 @@ TEST_P(EffectAnimTest, APictureCountsDownWhileItHoldsOrTheGameRuns) {
     probe::Pattern(*g_PictureSurfaces[0].lpSurface, 5);
     const double x = Scene().m_ScrollX.m_dPos + 50.9, y = Scene().m_ScrollY.m_dPos + 60;
     for (const std::int32_t hold : {0, 1}) {
-        cPicture picture(0, x, y, 40, 30, 0, 100, 2, 3, hold);
+        cPicture picture(x, y, 40, 30, 0, 100, 2, 3, hold);
         EXPECT_EQ(picture.m_bScaled, 0);
         for (int i = 0; i < 5 && !hold; ++i) ASSERT_EQ(picture.Draw(target, 0, 1), 0);
         for (int i = 0; i < 3; ++i) ASSERT_EQ(picture.Draw(target, 0, hold), 0);
@@ -143,16 +143,16 @@ TEST_P(EffectAnimTest, APictureCountsDownWhileItHoldsOrTheGameRuns) {
     // Drawn at its place on the screen, stretched when scaled, nothing at
     // a size of 0.
     DDFillRect(target, 0, 0, 640, 480, 0);
-    cPicture plain(0, x, y, 40, 30, 1, 100, 0, 0, 0);
+    cPicture plain(x, y, 40, 30, 1, 100, 0, 0, 0);
     ASSERT_EQ(plain.Draw(target, 0, 0), 0);
     EXPECT_EQ(display_test::At(target, 50, 60), display_test::At(g_PictureSurfaces[0], 0, 0));
     EXPECT_EQ(display_test::At(target, 89, 89), display_test::At(g_PictureSurfaces[0], 39, 29));
-    cPicture scaled(0, x, y, 80, 60, 1, 200, 1, 0, 0);
+    cPicture scaled(x, y, 80, 60, 1, 200, 1, 0, 0);
     ASSERT_EQ(scaled.Draw(target, 0, 0), 0);
     EXPECT_EQ(scaled.m_bScaled, 1);
     EXPECT_EQ(display_test::At(target, 129, 119), display_test::At(g_PictureSurfaces[0], 39, 29));
     DDFillRect(target, 0, 0, 640, 480, 0);
-    cPicture none(0, x, y, 0, 0, 1, 0, 1, 0, 0);
+    cPicture none(x, y, 0, 0, 1, 0, 1, 0, 0);
     ASSERT_EQ(none.Draw(target, 0, 0), 0);
     EXPECT_EQ(display_test::At(target, 50, 60), DDColorIndexToPixel(0));
 }
