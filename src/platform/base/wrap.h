@@ -1,5 +1,6 @@
-// Sums of values that files and play may take anywhere in their range: they
-// wrap as 32-bit sums do instead of overflowing.
+// Arithmetic on values that files and play may take anywhere in their range:
+// sums wrap as 32-bit sums do instead of overflowing, and wide values are
+// narrowed by saturating.
 #pragma once
 
 #include <cstdint>
